@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building, running and testing Tarvick need, when missing.
+# Sourced by run.sh and test.sh; safe to run on its own.
+set -euo pipefail
+
+TARVICK_PACKAGES=(
+  # build
+  g++ make cmake ninja-build pkg-config dpkg-dev file
+  qt6-base-dev libxkbcommon-dev libcli11-dev
+  # tests and benchmarks
+  libgtest-dev libgmock-dev libbenchmark-dev fp-compiler
+  xvfb xauth xdotool imagemagick desktop-file-utils hyperfine python3
+  clang libclang-rt-14-dev
+  # run time: the window's Arial (metric-compatible Liberation), opening the help file
+  fonts-liberation2 xdg-utils
+)
+
+tarvick_install_deps() {
+  local missing=()
+  local pkg
+  for pkg in "${TARVICK_PACKAGES[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
+      missing+=("$pkg")
+    fi
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  local sudo=()
+  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+  "${sudo[@]}" apt-get update -q
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+if [ "${BASH_SOURCE[0]}" = "$0" ]; then
+  tarvick_install_deps
+fi

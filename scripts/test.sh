@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Builds Tarvick and runs every test: the debug build's tests (unit, window, command line,
+# Free Pascal and Xvfb tests), then the engine and the command line under the address and
+# undefined-behaviour sanitizers, then each fuzzer for a short while.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/deps.sh
+tarvick_install_deps
+
+export LC_ALL=C TZ=UTC
+
+cmake --preset dev
+cmake --build --preset dev
+ctest --preset dev
+
+cmake --preset asan
+cmake --build --preset asan
+ctest --preset asan
+
+if [ -x scripts/fuzz.sh ]; then
+  scripts/fuzz.sh "${TARVICK_FUZZ_SECONDS:-30}"
+fi

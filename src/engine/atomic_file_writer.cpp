@@ -1,0 +1,59 @@
+#include "engine/atomic_file_writer.hpp"
+
+#include <filesystem>
+#include <utility>
+
+#include "engine/macro_error.hpp"
+#include "engine/messages.hpp"
+
+namespace tarvick {
+namespace fs = std::filesystem;
+namespace {
+
+// Follows a chain of symbolic links to the file they name, which need not exist yet.
+std::string FollowLinks(const std::string& path) {
+  fs::path current(path);
+  for (int depth = 0; depth < 40; ++depth) {
+    std::error_code error;
+    if (!fs::is_symlink(fs::symlink_status(current, error))) break;
+    const fs::path next = fs::read_symlink(current, error);
+    if (error) break;
+    current = next.is_absolute() ? next : current.parent_path() / next;
+  }
+  return current.string();
+}
+
+[[noreturn]] void ThrowCreate(const std::string& target, std::error_code error) {
+  throw FileError(messages::Format(messages::kCannotCreateFile, target), error);
+}
+
+}  // namespace
+
+AtomicFileWriter::AtomicFileWriter(std::string target) : target_(std::move(target)) {
+  if (target_.empty()) ThrowCreate(target_, std::make_error_code(std::errc::invalid_argument));
+  final_path_ = FollowLinks(target_);
+  std::error_code error;
+  const fs::file_status status = fs::status(final_path_, error);
+  if (fs::is_directory(status)) ThrowCreate(target_, std::make_error_code(std::errc::is_a_directory));
+  target_exists_ = fs::exists(status);
+  if (std::error_code created = temp_.Create(final_path_)) ThrowCreate(target_, created);
+}
+
+void AtomicFileWriter::Write(std::string_view bytes) {
+  if (std::error_code error = temp_.Write(bytes.data(), bytes.size())) {
+    throw FileError(std::string(messages::kStreamWriteError), error);
+  }
+}
+
+void AtomicFileWriter::Commit() {
+  if (std::error_code error = temp_.Finish(target_exists_ ? &final_path_ : nullptr)) {
+    temp_.Remove();
+    throw FileError(std::string(messages::kStreamWriteError), error);
+  }
+  if (std::error_code error = temp_.RenameOver(final_path_)) {
+    temp_.Remove();
+    ThrowCreate(target_, error);
+  }
+}
+
+}  // namespace tarvick

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/platform.hpp"
+
+namespace tarvick {
+
+/// Writes a file so that its target changes in one step or not at all: the bytes go to a
+/// temporary file beside the target, which replaces the target only on Commit. Writing through
+/// a symbolic link replaces the file that the link leads to; an existing target's permission
+/// bits are kept. Without Commit the temporary file is removed and the target stays as it was.
+class AtomicFileWriter {
+ public:
+  /// Opens the temporary file; throws FileError "Cannot create file %s" (naming `target`).
+  explicit AtomicFileWriter(std::string target);
+  AtomicFileWriter(const AtomicFileWriter&) = delete;
+  AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+  ~AtomicFileWriter() = default;
+
+  /// Appends bytes; throws FileError "Stream write error" when writing stops short.
+  void Write(std::string_view bytes);
+
+  /// Flushes and puts the file in the target's place; throws FileError "Stream write error"
+  /// when the data cannot be flushed, "Cannot create file %s" when the target cannot be replaced.
+  void Commit();
+
+  /// The path of the temporary file (for tests and diagnostics).
+  const std::string& TempPath() const { return temp_.Path(); }
+
+ private:
+  std::string target_;
+  std::string final_path_;
+  bool target_exists_ = false;
+  platform::TempFile temp_;
+};
+
+}  // namespace tarvick

@@ -1,0 +1,45 @@
+#include "engine/generate.hpp"
+
+#include "engine/macro_error.hpp"
+#include "engine/messages.hpp"
+#include "engine/name_compare.hpp"
+
+namespace tarvick {
+
+std::vector<std::string> BlankMacroNames(const MacroTable& table) {
+  std::vector<std::string> names;
+  const int rows = table.RowCount();
+  for (int row = 0; row < rows; ++row) {
+    if (TrimControl(table.ValueCell(row)).empty()) names.push_back(table.NameCell(row));
+  }
+  return names;
+}
+
+std::string UndefinedMacrosQuestion(const std::vector<std::string>& names) {
+  std::string joined;
+  for (const std::string& name : names) {
+    if (&name != &names.front()) joined.append(", ");
+    joined.append(name);
+  }
+  return messages::Format(names.size() == 1 ? messages::kMacroUndefined : messages::kMacrosUndefined, joined);
+}
+
+std::string ResolveUnitName(const MacroRegistry& registry) {
+  std::string name = registry.GetMacroValue("UNITNAME");
+  if (name.empty()) throw EMacroError(std::string(messages::kUnitNameEmpty));
+  // The value names a file inside the chosen directory and nothing else.
+  if (name.find_first_of(std::string_view("/\\\0", 3)) != std::string::npos) {
+    throw EMacroError(messages::Format(messages::kUnitNameUnsafe, name));
+  }
+  return name;
+}
+
+std::string FormTargetPath(std::string_view directory, std::string_view unit_name) {
+  std::string path(directory);
+  path.append(kPathSeparator);
+  path.append(unit_name);
+  path.append(kUnitExtension);
+  return path;
+}
+
+}  // namespace tarvick

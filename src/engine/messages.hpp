@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+/// Every text that the engine and its front ends show to the user.
+namespace tarvick::messages {
+
+inline constexpr std::string_view kDelimiterNotFound = "Macro delimiter \">\" not found in line %s.";
+inline constexpr std::string_view kUnknownMacro = "Unknown macro %s encountered!";
+inline constexpr std::string_view kUnitNameEmpty = "The UNITNAME cannot be empty.";
+inline constexpr std::string_view kUnitNameUnsafe =
+    "The UNITNAME %s must not contain a path separator or a NUL character.";
+inline constexpr std::string_view kEndlessExpansion =
+    "Expansion of macro %s does not end: it stopped at the expansion limit.";
+inline constexpr std::string_view kCannotOpenFile = "Cannot open file %s";
+inline constexpr std::string_view kCannotCreateFile = "Cannot create file %s";
+inline constexpr std::string_view kStreamWriteError = "Stream write error";
+inline constexpr std::string_view kUnitCreated = "Unit %s has been created in directory %s";
+inline constexpr std::string_view kMacroUndefined = "Macro %s is undefined. Proceed anyway?";
+inline constexpr std::string_view kMacrosUndefined = "Macros %s are undefined. Proceed anyway?";
+inline constexpr std::string_view kFileExists = "File %s exists. OK to overwrite?";
+inline constexpr std::string_view kTemplateNotFound =
+    "Specified template file %s not found, will use default template.";
+inline constexpr std::string_view kUnableToCreateDirectory = "Unable to create directory";
+
+/// Replaces the placeholders "%s" of `pattern` from left to right by `args`; surplus placeholders stay.
+std::string Format(std::string_view pattern, std::initializer_list<std::string_view> args);
+
+inline std::string Format(std::string_view pattern, std::string_view arg) {
+  return Format(pattern, {arg});
+}
+
+}  // namespace tarvick::messages

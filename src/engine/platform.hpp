@@ -1,0 +1,47 @@
+#pragma once
+
+#include <string>
+#include <system_error>
+
+// The few operating-system calls that the standard library does not offer portably.
+namespace tarvick::platform {
+
+/// Reads the whole file at `path` into `bytes`; a directory or an unreadable file is an error.
+std::error_code ReadWholeFile(const std::string& path, std::string& bytes);
+
+/// A file opened for writing only by this process, created new under a unique name.
+class TempFile {
+ public:
+  TempFile() = default;
+  TempFile(const TempFile&) = delete;
+  TempFile& operator=(const TempFile&) = delete;
+  ~TempFile();
+
+  /// Creates a new file beside `target` (same directory); permissions follow the process's
+  /// defaults for a new file.
+  std::error_code Create(const std::string& target);
+  /// Writes all of `data`; an error means the file stopped short.
+  std::error_code Write(const char* data, std::size_t size);
+  /// Gives the file the permission bits of `like` (an existing file), flushes it to the disk and closes it.
+  std::error_code Finish(const std::string* like);
+  /// Replaces `target` by the temporary file in one step.
+  std::error_code RenameOver(const std::string& target);
+  /// Closes and deletes the temporary file if it still exists.
+  void Remove() noexcept;
+
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::string path_;
+#ifdef _WIN32
+  void* handle_ = nullptr;
+#else
+  int fd_ = -1;
+#endif
+  bool exists_ = false;
+};
+
+/// Makes SIGXFSZ harmless, so that exceeding a file-size limit is a write error and not the end of the process.
+void IgnoreFileSizeSignal();
+
+}  // namespace tarvick::platform

@@ -1,0 +1,275 @@
+#include "engine/scanner.hpp"
+
+#include <cstring>
+
+#include "engine/macro_error.hpp"
+#include "engine/messages.hpp"
+#include "engine/name_compare.hpp"
+
+namespace tarvick {
+
+std::size_t FindCharFrom(char c, std::string_view text, std::size_t start) {
+  if (start == 0 || start > text.size()) return 0;
+  const std::size_t hit = text.find(c, start - 1);
+  return hit == std::string_view::npos ? 0 : hit + 1;
+}
+
+namespace {
+
+// Expansion gives exactly what rescanning the whole line from its start after every
+// replacement gives, in linear time. Everything before the leftmost reference is final, with
+// one exception: a '<' at the end of the finished text joins a '!' that a replacement brings
+// right after it ("pull-back"). The text still to be scanned is a stack of segments: values
+// on top of the rest of the template line, each read from its position onwards.
+class Expander {
+ public:
+  Expander(std::string_view line, std::string& out, std::string* line_on_error, const MacroRegistry& registry,
+           const ExpansionLimits& limits)
+      : line_(line),
+        out_(out),
+        out_begin_(out.size()),
+        line_on_error_(line_on_error),
+        registry_(registry),
+        max_replacements_(limits.ReplacementsFor(line.size())),
+        max_length_(limits.LengthFor(line.size())),
+        pending_(line.size()) {
+    Scratch& s = scratch();
+    s.stack.clear();
+    s.values.clear();
+    if (!line.empty()) s.stack.push_back({-1, 0});
+  }
+
+  void Run() {
+    while (ScanToReference()) {
+      do {
+        ReadName();
+      } while (Resolve());
+    }
+  }
+
+ private:
+  struct Segment {
+    int value;  // index into Scratch::values, -1 for the template line
+    std::size_t pos;
+  };
+  // Reused between lines so that expanding a file does not allocate per line.
+  struct Scratch {
+    std::vector<Segment> stack;
+    std::vector<std::string> values;
+    std::string name;
+  };
+  static Scratch& scratch() {
+    thread_local Scratch s;
+    return s;
+  }
+
+  std::string_view Text(const Segment& seg) const {
+    return seg.value < 0 ? line_ : std::string_view(scratch().values[static_cast<std::size_t>(seg.value)]);
+  }
+
+  // Drops finished segments from the top; every segment below the top is then unfinished.
+  void Normalize() {
+    Scratch& s = scratch();
+    while (!s.stack.empty() && s.stack.back().pos >= Text(s.stack.back()).size()) {
+      if (s.stack.back().value >= 0) s.values.pop_back();
+      s.stack.pop_back();
+    }
+  }
+
+  int Peek() const {
+    const auto& stack = scratch().stack;
+    if (stack.empty()) return -1;
+    return static_cast<unsigned char>(Text(stack.back())[stack.back().pos]);
+  }
+
+  int PeekSecond() const {
+    const auto& stack = scratch().stack;
+    const Segment& top = stack.back();
+    const std::string_view text = Text(top);
+    if (top.pos + 1 < text.size()) return static_cast<unsigned char>(text[top.pos + 1]);
+    if (stack.size() < 2) return -1;
+    const Segment& below = stack[stack.size() - 2];
+    return static_cast<unsigned char>(Text(below)[below.pos]);
+  }
+
+  void ConsumeOne() {
+    scratch().stack.back().pos += 1;
+    pending_ -= 1;
+    Normalize();
+  }
+
+  std::size_t OutLength() const { return out_.size() - out_begin_; }
+
+  // Copies plain text to the output up to the next "<!", which it consumes; false at the end.
+  bool ScanToReference() {
+    Scratch& s = scratch();
+    while (!s.stack.empty()) {
+      Segment& top = s.stack.back();
+      const std::string_view text = Text(top);
+      const char* begin = text.data() + top.pos;
+      const std::size_t available = text.size() - top.pos;
+      const auto* hit = static_cast<const char*>(std::memchr(begin, '<', available));
+      const std::size_t run = hit ? static_cast<std::size_t>(hit - begin) : available;
+      out_.append(begin, run);
+      top.pos += run;
+      pending_ -= run;
+      if (hit == nullptr) {
+        Normalize();
+        continue;
+      }
+      const bool starts_reference = PeekSecond() == '!';
+      ConsumeOne();
+      if (!starts_reference) {
+        out_.push_back('<');
+        continue;
+      }
+      ConsumeOne();
+      return true;
+    }
+    return false;
+  }
+
+  // Reads the name after a consumed "<!" up to the first '>', which it consumes.
+  void ReadName() {
+    Scratch& s = scratch();
+    s.name.clear();
+    while (!s.stack.empty()) {
+      Segment& top = s.stack.back();
+      const std::string_view text = Text(top);
+      const std::size_t gt = text.find('>', top.pos);
+      if (gt == std::string_view::npos) {
+        s.name.append(text.substr(top.pos));
+        pending_ -= text.size() - top.pos;
+        top.pos = text.size();
+        Normalize();
+        continue;
+      }
+      s.name.append(text.substr(top.pos, gt - top.pos));
+      pending_ -= gt - top.pos + 1;
+      top.pos = gt + 1;
+      Normalize();
+      return;
+    }
+    std::string whole = CurrentLine("<!" + s.name);
+    if (line_on_error_ != nullptr) *line_on_error_ = whole;
+    throw EMacroError(messages::Format(messages::kDelimiterNotFound, whole));
+  }
+
+  // The line as it stands: finished text, `middle`, then the unscanned segments.
+  std::string CurrentLine(std::string_view middle) const {
+    std::string whole(out_, out_begin_);
+    whole.append(middle);
+    const auto& stack = scratch().stack;
+    for (auto it = stack.rbegin(); it != stack.rend(); ++it) whole.append(Text(*it).substr(it->pos));
+    return whole;
+  }
+
+  // Replaces the reference just read; true when a pull-back starts another reference at once.
+  bool Resolve() {
+    Scratch& s = scratch();
+    std::string value;
+    try {
+      value = registry_.GetMacroValue(s.name);
+    } catch (...) {
+      if (line_on_error_ != nullptr) *line_on_error_ = CurrentLine({});
+      throw;
+    }
+    if (++replacements_ > max_replacements_) Endless({});
+    if (OutLength() + value.size() + pending_ > max_length_) Endless(value);
+
+    if (value.empty()) {
+      // Nothing to insert.
+    } else if (value.front() != '!' && value.find('<') == std::string::npos) {
+      // Such a value can neither start a reference nor join the text around it.
+      out_.append(value);
+    } else {
+      pending_ += value.size();
+      s.values.push_back(std::move(value));
+      s.stack.push_back({static_cast<int>(s.values.size() - 1), 0});
+    }
+    if (OutLength() > 0 && out_.back() == '<' && Peek() == '!') {
+      out_.pop_back();
+      ConsumeOne();
+      return true;
+    }
+    return false;
+  }
+
+  [[noreturn]] void Endless(std::string_view inserted) {
+    const std::string name = scratch().name;
+    if (line_on_error_ != nullptr) *line_on_error_ = CurrentLine(inserted);
+    throw EMacroError(messages::Format(messages::kEndlessExpansion, name));
+  }
+
+  std::string_view line_;
+  std::string& out_;
+  std::size_t out_begin_;
+  std::string* line_on_error_;
+  const MacroRegistry& registry_;
+  std::size_t max_replacements_;
+  std::size_t max_length_;
+  std::size_t pending_;
+  std::size_t replacements_ = 0;
+};
+
+}  // namespace
+
+TemplateScanner::TemplateScanner(MacroRegistry& registry, MacroTable& table, ExpansionLimits limits)
+    : registry_(registry), table_(table), limits_(limits) {}
+
+void TemplateScanner::BuildMacroLists(const std::vector<std::string>& lines) {
+  registry_.RegisterBuiltinMacros();
+  for (const std::string& line : lines) CollectMacros(line);
+  const int count = static_cast<int>(FTemplateMacros.size());
+  if (count != table_.RowCount()) table_.SetRowCount(count);
+  const int rows = table_.RowCount();
+  for (int i = 0; i < count && i < rows; ++i) table_.SetNameCell(i, FTemplateMacros[static_cast<std::size_t>(i)]);
+}
+
+void TemplateScanner::CollectMacros(std::string_view line) {
+  std::size_t pos = 0;
+  for (;;) {
+    const std::size_t start = line.find("<!", pos);
+    if (start == std::string_view::npos) return;
+    const std::string_view rest = line.substr(start + 2);
+    const std::size_t gt = rest.find('>');
+    if (gt == std::string_view::npos) throw EMacroError(messages::Format(messages::kDelimiterNotFound, rest));
+    const std::string_view name = rest.substr(0, gt);
+    if (registry_.BuiltinIndexOf(name) < 0) {
+      bool known = false;
+      for (const std::string& existing : FTemplateMacros) {
+        if (NameMatches(existing, name)) {
+          known = true;
+          break;
+        }
+      }
+      if (!known) FTemplateMacros.emplace_back(name);
+    }
+    pos = start + 2 + gt + 1;
+  }
+}
+
+void TemplateScanner::Expand(std::string_view line, std::string& out, std::string* line_on_error) const {
+  if (std::memchr(line.data(), '<', line.size()) == nullptr) {
+    out.append(line);
+    return;
+  }
+  Expander(line, out, line_on_error, registry_, limits_).Run();
+}
+
+void TemplateScanner::ExpandMacros(std::string& line) const {
+  std::string out;
+  out.reserve(line.size());
+  std::string on_error;
+  try {
+    Expand(line, out, &on_error);
+  } catch (...) {
+    line = std::move(on_error);
+    throw;
+  }
+  line = std::move(out);
+}
+
+void TemplateScanner::ExpandLineInto(std::string_view line, std::string& out) const { Expand(line, out, nullptr); }
+
+}  // namespace tarvick

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/macro_registry.hpp"
+#include "engine/macro_table.hpp"
+
+namespace tarvick {
+
+/// Bounds that stop a line whose expansion would never end (a value that refers to itself,
+/// directly or through other values) or would grow without bound (values that double).
+/// A line may take `max_replacements` replacements plus one for every 3 bytes of the template
+/// line (a reference takes at least 3), and its text may never grow beyond `max_line_length`
+/// bytes or the template line's own length, whichever is larger.
+struct ExpansionLimits {
+  std::size_t max_replacements = 1'000'000;
+  std::size_t max_line_length = std::size_t{64} << 20;
+
+  /// Replacements allowed while expanding a template line of `line_length` bytes.
+  std::size_t ReplacementsFor(std::size_t line_length) const { return max_replacements + line_length / 3; }
+  /// Longest text allowed while expanding a template line of `line_length` bytes.
+  std::size_t LengthFor(std::size_t line_length) const {
+    return line_length > max_line_length ? line_length : max_line_length;
+  }
+};
+
+/// First 1-based position at or after `start` (1 or more) where `text` holds `c`; 0 when there is none.
+std::size_t FindCharFrom(char c, std::string_view text, std::size_t start);
+
+/// Discovers the macros of a template and expands template lines.
+class TemplateScanner {
+ public:
+  /// A scanner resolving through `registry` and writing names into `table`; both must outlive it.
+  TemplateScanner(MacroRegistry& registry, MacroTable& table, ExpansionLimits limits = {});
+
+  /// Registers the built-in macros, collects the macros of every line, then sizes the table to
+  /// one row per macro (at least 1) and writes the names into column 0. Throws EMacroError on
+  /// a malformed line, leaving the table untouched.
+  void BuildMacroLists(const std::vector<std::string>& lines);
+
+  /// Appends to the template macros every new, non-built-in name referenced in `line`;
+  /// throws EMacroError when a "<!" has no ">" after it.
+  void CollectMacros(std::string_view line);
+
+  /// Replaces every macro reference in `line`, leftmost first, rescanning text that values
+  /// bring in. Throws EMacroError (delimiter, unknown macro, endless expansion); `line` then
+  /// holds the partly expanded text.
+  void ExpandMacros(std::string& line) const;
+
+  /// Appends the expansion of `line` to `out`; throws as ExpandMacros, leaving `out` undefined
+  /// beyond its previous size.
+  void ExpandLineInto(std::string_view line, std::string& out) const;
+
+  /// The template macros in order of first appearance, spelled as first written.
+  const std::vector<std::string>& TemplateMacros() const { return FTemplateMacros; }
+
+  /// The registry that values come from.
+  const MacroRegistry& Registry() const { return registry_; }
+
+ private:
+  void Expand(std::string_view line, std::string& out, std::string* line_on_error) const;
+
+  MacroRegistry& registry_;
+  MacroTable& table_;
+  ExpansionLimits limits_;
+  std::vector<std::string> FTemplateMacros;
+};
+
+}  // namespace tarvick

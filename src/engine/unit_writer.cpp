@@ -1,0 +1,77 @@
+#include "engine/unit_writer.hpp"
+
+#include <exception>
+#include <optional>
+
+#include "engine/atomic_file_writer.hpp"
+#include "engine/macro_error.hpp"
+#include "engine/messages.hpp"
+
+namespace tarvick {
+
+PathParts SplitTargetPath(std::string_view path, PathStyle style) {
+  const bool windows = style == PathStyle::Windows;
+  const char separator = windows ? '\\' : '/';
+  const std::size_t last = windows ? path.find_last_of("\\:") : path.find_last_of('/');
+  if (last == std::string_view::npos) return {std::string(path), std::string()};
+  PathParts parts{std::string(path.substr(last + 1)), std::string(path.substr(0, last))};
+  const bool keep = path[last] != separator || last == 0 || path[last - 1] == separator ||
+                    (windows && path[last - 1] == ':');
+  if (keep) parts.directory.push_back(path[last]);
+  return parts;
+}
+
+namespace {
+
+// Output is expanded into this buffer and handed to the file in pieces of about this size.
+constexpr std::size_t kFlushSize = std::size_t{1} << 20;
+
+}  // namespace
+
+void GenerateUnit(const std::vector<std::string>& lines, const TemplateScanner& scanner, const std::string& target_path,
+                  const ReportFn& report) {
+  // The target is only ever replaced by Commit, after every line has expanded. A file error
+  // met on the way is kept until then, because an expansion error of a later line comes first.
+  std::optional<AtomicFileWriter> writer;
+  std::exception_ptr file_error;
+  try {
+    writer.emplace(target_path);
+  } catch (const FileError&) {
+    file_error = std::current_exception();
+  }
+  std::string buffer;
+  buffer.reserve(kFlushSize + 4096);
+  auto flush = [&] {
+    if (!file_error) {
+      try {
+        writer->Write(buffer);
+      } catch (const FileError&) {
+        file_error = std::current_exception();
+      }
+    }
+    buffer.clear();
+  };
+  for (const std::string& line : lines) {
+    scanner.ExpandLineInto(line, buffer);
+    buffer.append("\r\n");
+    if (buffer.size() >= kFlushSize) flush();
+  }
+  flush();
+  if (file_error) std::rethrow_exception(file_error);
+  writer->Commit();
+  if (report) {
+    const PathParts parts = SplitTargetPath(target_path);
+    report(messages::Format(messages::kUnitCreated, {parts.file, parts.directory}));
+  }
+}
+
+std::string ExpandUnit(const std::vector<std::string>& lines, const TemplateScanner& scanner) {
+  std::string out;
+  for (const std::string& line : lines) {
+    scanner.ExpandLineInto(line, out);
+    out.append("\r\n");
+  }
+  return out;
+}
+
+}  // namespace tarvick
