@@ -16,7 +16,7 @@ namespace tarvick {
 /// line (a reference takes at least 3), and its text may never grow beyond `max_line_length`
 /// bytes or the template line's own length, whichever is larger.
 struct ExpansionLimits {
-  std::size_t max_replacements = 1'000'000;
+  std::size_t max_replacements = 100'000;
   std::size_t max_line_length = std::size_t{64} << 20;
 
   /// Replacements allowed while expanding a template line of `line_length` bytes.

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <ctime>
+#include <initializer_list>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/macro_registry.hpp"
+#include "engine/macro_table.hpp"
+#include "engine/scanner.hpp"
+
+namespace tarvick::testing {
+
+/// 5 March 2024, the date every engine test generates with.
+inline std::tm FixedDate() {
+  std::tm date{};
+  date.tm_year = 2024 - 1900;
+  date.tm_mon = 2;
+  date.tm_mday = 5;
+  return date;
+}
+
+/// A table, options, registry and scanner wired together as a front end wires them.
+struct Engine {
+  explicit Engine(ExpansionLimits limits = {}) : registry(table, options, FixedDate), scanner(registry, table, limits) {
+    registry.RegisterBuiltinMacros();
+  }
+
+  /// Gives the table one row per (name, value) pair.
+  void SetRows(std::initializer_list<std::pair<std::string, std::string>> rows) {
+    table.SetRowCount(static_cast<int>(rows.size()));
+    int row = 0;
+    for (const auto& [name, value] : rows) {
+      table.SetNameCell(row, name);
+      table.SetValueCell(row, value);
+      ++row;
+    }
+  }
+
+  VectorMacroTable table{5};
+  FixedOptions options;
+  MacroRegistry registry;
+  TemplateScanner scanner;
+};
+
+}  // namespace tarvick::testing

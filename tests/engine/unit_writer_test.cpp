@@ -1,0 +1,216 @@
+#include "engine/unit_writer.hpp"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include "engine/macro_error.hpp"
+#include "engine/platform.hpp"
+#include "engine_fixture.hpp"
+#include "file_fixture.hpp"
+
+namespace tarvick {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using ::testing::StrEq;
+using ::testing::ThrowsMessage;
+
+TEST(SplitTargetPath, WindowsRules) {
+  struct Case {
+    const char* path;
+    const char* file;
+    const char* directory;
+  } cases[] = {
+      {"C:\\Units\\MyList.PAS", "MyList.PAS", "C:\\Units"},
+      {"C:\\MyList.PAS", "MyList.PAS", "C:\\"},
+      {"C:\\\\MyList.PAS", "MyList.PAS", "C:\\\\"},
+      {"\\\\server\\share\\MyList.PAS", "MyList.PAS", "\\\\server\\share"},
+      {"C:MyList.PAS", "MyList.PAS", "C:"},
+      {"\\MyList.PAS", "MyList.PAS", "\\"},
+      {"MyList.PAS", "MyList.PAS", ""},
+      {"D:\\a\\\\MyList.PAS", "MyList.PAS", "D:\\a\\\\"},
+  };
+  for (const Case& c : cases) {
+    const PathParts parts = SplitTargetPath(c.path, PathStyle::Windows);
+    EXPECT_EQ(parts.file, c.file) << c.path;
+    EXPECT_EQ(parts.directory, c.directory) << c.path;
+  }
+}
+
+TEST(SplitTargetPath, PosixRules) {
+  struct Case {
+    const char* path;
+    const char* file;
+    const char* directory;
+  } cases[] = {
+      {"/home/me/units/MyList.pas", "MyList.pas", "/home/me/units"},
+      {"/MyList.pas", "MyList.pas", "/"},
+      {"//MyList.pas", "MyList.pas", "//"},
+      {"/tmp//MyList.pas", "MyList.pas", "/tmp//"},
+      {"units/MyList.pas", "MyList.pas", "units"},
+      {"MyList.pas", "MyList.pas", ""},
+      {"C:\\x:MyList.pas", "C:\\x:MyList.pas", ""},
+  };
+  for (const Case& c : cases) {
+    const PathParts parts = SplitTargetPath(c.path, PathStyle::Posix);
+    EXPECT_EQ(parts.file, c.file) << c.path;
+    EXPECT_EQ(parts.directory, c.directory) << c.path;
+  }
+}
+
+class GenerateUnitTest : public testing::TempDirTest {
+ protected:
+  void Generate(const std::vector<std::string>& lines, const std::string& path) {
+    GenerateUnit(lines, engine_.scanner, path, [this](const std::string& m) { reports_.push_back(m); });
+  }
+
+  testing::Engine engine_;
+  std::vector<std::string> reports_;
+};
+
+TEST_F(GenerateUnitTest, EndsEveryLineWithCrLfAndReports) {
+  engine_.SetRows({{"UNITNAME", "MyList"}});
+  const std::string target = Path("MyList.pas");
+  Generate({"Unit <!UNITNAME>;", "", "End. "}, target);
+  EXPECT_EQ(ReadFile(target), "Unit MyList;\r\n\r\nEnd. \r\n");
+  EXPECT_THAT(reports_, ElementsAre("Unit MyList.pas has been created in directory " + dir_.string()));
+}
+
+TEST_F(GenerateUnitTest, ExactBytesForSmallTemplates) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> lines;
+    FixedOptions options;
+    std::string bytes;
+  } cases[] = {
+      {"DEFINES alone, no option", {"<!DEFINES>"}, {}, "\r\n"},
+      {"no lines", {}, {}, ""},
+      {"line breaks from a value",
+       {"a", "<!DEFINES>", "b"},
+       {false, true, true},
+       "a\r\n{$DEFINE TVK_USEPOINTERS}\r\n{$DEFINE TVK_USECOMPAREPROC}\r\nb\r\n"},
+      {"high bytes unchanged", {"\xe4\xf6\xfc"}, {}, "\xe4\xf6\xfc\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine_.options = c.options;
+    reports_.clear();
+    Generate(c.lines, Path("Unit.pas"));
+    EXPECT_EQ(ReadFile(Path("Unit.pas")), c.bytes);
+    EXPECT_EQ(reports_.size(), 1u);
+  }
+}
+
+TEST_F(GenerateUnitTest, ReplacesALongerFileCompletely) {
+  const std::string target = Path("MyList.pas");
+  WriteFile(target, std::string(10000, 'o'));
+  Generate({"new"}, target);
+  EXPECT_EQ(ReadFile(target), "new\r\n");
+  EXPECT_THAT(Entries(), ElementsAre("MyList.pas"));
+}
+
+TEST_F(GenerateUnitTest, ExpansionErrorInLastLineWritesNothing) {
+  const std::string target = Path("MyList.pas");
+  EXPECT_THAT([&] { Generate({"fine", "<!FOO>"}, target); },
+              ThrowsMessage<EMacroError>(StrEq("Unknown macro FOO encountered!")));
+  EXPECT_THAT(Entries(), IsEmpty());
+
+  WriteFile(target, "old content");
+  EXPECT_THROW(Generate({"fine", "<!FOO>"}, target), EMacroError);
+  EXPECT_EQ(ReadFile(target), "old content");
+  EXPECT_THAT(Entries(), ElementsAre("MyList.pas"));
+  EXPECT_THAT(reports_, IsEmpty());
+}
+
+TEST_F(GenerateUnitTest, TargetThatCannotBeCreated) {
+  struct Case {
+    const char* name;
+    std::string target;
+  } cases[] = {
+      {"missing directory", Path("no/such/dir/MyList.pas")},
+      {"a directory under the target's name", Path("Existing.pas")},
+  };
+  fs::create_directory(Path("Existing.pas"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_THAT([&] { Generate({"x"}, c.target); },
+                ThrowsMessage<FileError>(StrEq("Cannot create file " + c.target)));
+  }
+  EXPECT_THAT(Entries(), ElementsAre("Existing.pas"));
+  EXPECT_THAT(reports_, IsEmpty());
+}
+
+TEST_F(GenerateUnitTest, ExpansionErrorComesBeforeFileError) {
+  EXPECT_THROW(Generate({"<!FOO>"}, Path("no/dir/MyList.pas")), EMacroError);
+}
+
+TEST_F(GenerateUnitTest, KeepsPermissionBitsOfAnExistingFile) {
+  const std::string target = Path("MyList.pas");
+  WriteFile(target, "old");
+  fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  Generate({"new"}, target);
+  EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+TEST_F(GenerateUnitTest, NewFileGetsDefaultPermissions) {
+  const mode_t mask = ::umask(022);
+  Generate({"new"}, Path("MyList.pas"));
+  ::umask(mask);
+  struct stat info {};
+  ASSERT_EQ(::stat(Path("MyList.pas").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0644u);
+}
+
+TEST_F(GenerateUnitTest, WritesThroughASymbolicLink) {
+  fs::create_directory(Path("real"));
+  WriteFile(Path("real/MyList.pas"), "old");
+  fs::create_symlink("real/MyList.pas", Path("MyList.pas"));
+  Generate({"new"}, Path("MyList.pas"));
+  EXPECT_TRUE(fs::is_symlink(Path("MyList.pas")));
+  EXPECT_EQ(ReadFile(Path("real/MyList.pas")), "new\r\n");
+  EXPECT_THAT(Entries(), ElementsAre("MyList.pas", "real"));
+}
+
+TEST_F(GenerateUnitTest, DanglingLinkCreatesItsTarget) {
+  fs::create_symlink("made.pas", Path("MyList.pas"));
+  Generate({"new"}, Path("MyList.pas"));
+  EXPECT_TRUE(fs::is_symlink(Path("MyList.pas")));
+  EXPECT_EQ(ReadFile(Path("made.pas")), "new\r\n");
+}
+
+// Lowers the file-size limit of the process for one scope.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    platform::IgnoreFileSizeSignal();
+    ::getrlimit(RLIMIT_FSIZE, &saved_);
+    rlimit lowered = saved_;
+    lowered.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &lowered);
+  }
+  ~FileSizeLimit() { ::setrlimit(RLIMIT_FSIZE, &saved_); }
+
+ private:
+  rlimit saved_{};
+};
+
+TEST_F(GenerateUnitTest, WriteStoppingShortKeepsTheOldFile) {
+  const std::string target = Path("MyList.pas");
+  WriteFile(target, "old content");
+  const std::vector<std::string> lines(20000, std::string(100, 'x'));  // 2 MB, flushed in pieces
+  {
+    FileSizeLimit limit(64 * 1024);
+    EXPECT_THAT([&] { Generate(lines, target); }, ThrowsMessage<FileError>(StrEq("Stream write error")));
+  }
+  EXPECT_EQ(ReadFile(target), "old content");
+  EXPECT_THAT(Entries(), ElementsAre("MyList.pas"));
+  EXPECT_THAT(reports_, IsEmpty());
+}
+
+}  // namespace
+}  // namespace tarvick
