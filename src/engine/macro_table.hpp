@@ -23,7 +23,7 @@ class MacroTable {
   virtual std::string ValueCell(int row) const = 0;
 
   /// Index of the first row whose name cell matches `name` (NameMatches), or -1.
-  int IndexOf(std::string_view name) const;
+  virtual int IndexOf(std::string_view name) const;
 };
 
 /// A macro table held in memory, for the command-line twin and for tests.
@@ -37,6 +37,7 @@ class VectorMacroTable : public MacroTable {
   std::string NameCell(int row) const override;
   void SetNameCell(int row, std::string_view name) override;
   std::string ValueCell(int row) const override;
+  int IndexOf(std::string_view name) const override;
   /// Writes the value cell of a row.
   void SetValueCell(int row, std::string_view value);
 

@@ -33,20 +33,24 @@ std::error_code ReadWholeFile(const std::string& path, std::string& bytes) {
     ::close(fd);
     return error;
   }
+  // Read straight into the result: a regular file's size is known, anything else grows as it comes.
   bytes.clear();
-  if (S_ISREG(info.st_mode) && info.st_size > 0) bytes.reserve(static_cast<std::size_t>(info.st_size));
-  char buffer[1 << 16];
+  std::size_t filled = 0;
+  if (S_ISREG(info.st_mode) && info.st_size > 0) bytes.resize(static_cast<std::size_t>(info.st_size) + 1);
   for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (bytes.size() - filled < 4096) bytes.resize(bytes.size() < 65536 ? 65536 : bytes.size() * 2);
+    const ssize_t n = ::read(fd, bytes.data() + filled, bytes.size() - filled);
     if (n == 0) break;
     if (n < 0) {
       if (errno == EINTR) continue;
       const std::error_code error = LastError();
       ::close(fd);
+      bytes.clear();
       return error;
     }
-    bytes.append(buffer, static_cast<std::size_t>(n));
+    filled += static_cast<std::size_t>(n);
   }
+  bytes.resize(filled);
   ::close(fd);
   return {};
 }

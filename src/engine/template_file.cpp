@@ -13,15 +13,15 @@ namespace tarvick {
 
 std::vector<std::string> ParseTemplate(std::string_view bytes) {
   std::vector<std::string> lines;
-  std::size_t pos = 0;
-  const std::size_t size = bytes.size();
-  while (pos < size && bytes[pos] != '\0') {
-    std::size_t end = pos;
-    while (end < size && bytes[end] != '\r' && bytes[end] != '\n' && bytes[end] != '\0') ++end;
-    lines.emplace_back(bytes.substr(pos, end - pos));
-    pos = end;
-    if (pos < size && bytes[pos] == '\r') ++pos;
-    if (pos < size && bytes[pos] == '\n') ++pos;
+  const char* pos = bytes.data();
+  const char* const end = pos + bytes.size();
+  while (pos < end && *pos != '\0') {
+    const char* stop = pos;
+    while (stop < end && *stop != '\r' && *stop != '\n' && *stop != '\0') ++stop;
+    lines.emplace_back(pos, stop);
+    pos = stop;
+    if (pos < end && *pos == '\r') ++pos;
+    if (pos < end && *pos == '\n') ++pos;
   }
   return lines;
 }

@@ -1,0 +1,110 @@
+// Generation throughput on the shared workloads. Run through bench/run.sh, which writes the
+// workloads and points TARVICK_BENCH_DATA at them.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "engine/macro_registry.hpp"
+#include "engine/platform.hpp"
+#include "engine/scanner.hpp"
+#include "engine/template_file.hpp"
+#include "engine/unit_writer.hpp"
+#include "template/default_template.hpp"
+
+namespace tarvick {
+namespace {
+
+std::string DataDir() {
+  const char* dir = std::getenv("TARVICK_BENCH_DATA");
+  return dir != nullptr ? dir : "build/bench-data";
+}
+
+std::string OutputPath(const char* name) {
+  const char* dir = std::getenv("TARVICK_BENCH_OUT");
+  return (std::filesystem::path(dir != nullptr ? dir : std::filesystem::temp_directory_path().string()) / name)
+      .string();
+}
+
+// The four values of the workloads, from values.txt.
+std::map<std::string, std::string> Values() {
+  std::map<std::string, std::string> values{{"UNITNAME", "IntLists"},
+                                            {"DATATYPE", "Integer"},
+                                            {"LISTCLASSNAME", "TIntList"},
+                                            {"USESCLAUSE", "Classes"}};
+  std::ifstream in(DataDir() + "/values.txt");
+  for (std::string line; std::getline(in, line);) {
+    if (const auto eq = line.find('='); eq != std::string::npos) values[line.substr(0, eq)] = line.substr(eq + 1);
+  }
+  return values;
+}
+
+// What a front end does for one Generate: read the template, discover, fill the table, write.
+void Generate(const std::string& template_path, const std::vector<std::string>* preloaded, const std::string& out) {
+  const std::vector<std::string> lines = preloaded ? *preloaded : ReadTemplateFile(template_path);
+  VectorMacroTable table;
+  FixedOptions options(false, false, true);
+  MacroRegistry registry(table, options);
+  TemplateScanner scanner(registry, table);
+  scanner.BuildMacroLists(lines);
+  const auto values = Values();
+  for (int row = 0; row < table.RowCount(); ++row) {
+    if (const auto it = values.find(table.NameCell(row)); it != values.end()) table.SetValueCell(row, it->second);
+  }
+  GenerateUnit(lines, scanner, out, {});
+}
+
+void BM_GenerateBig(benchmark::State& state) {
+  const std::string in = DataDir() + "/big.tpl";
+  const std::string out = OutputPath("tarvick-bench-big.pas");
+  for (auto _ : state) Generate(in, nullptr, out);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(std::filesystem::file_size(in)));
+  std::filesystem::remove(out);
+}
+
+// The yardstick for BM_GenerateBig: the same file read whole and written whole, nothing else.
+void BM_CopyBig(benchmark::State& state) {
+  const std::string in = DataDir() + "/big.tpl";
+  const std::string out = OutputPath("tarvick-bench-copy.pas");
+  for (auto _ : state) {
+    std::string bytes;
+    if (platform::ReadWholeFile(in, bytes)) state.SkipWithError("cannot read big.tpl");
+    std::FILE* file = std::fopen(out.c_str(), "wb");
+    std::fwrite(bytes.data(), 1, bytes.size(), file);
+    std::fclose(file);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(std::filesystem::file_size(in)));
+  std::filesystem::remove(out);
+}
+
+void BM_GenerateWide(benchmark::State& state) {
+  const std::string in = DataDir() + "/wide_" + std::to_string(state.range(0)) + ".tpl";
+  const std::vector<std::string> lines = ReadTemplateFile(in);
+  const std::string out = OutputPath("tarvick-bench-wide.pas");
+  for (auto _ : state) Generate(in, &lines, out);
+  state.counters["refs"] = static_cast<double>(state.range(0));
+  std::filesystem::remove(out);
+}
+
+void BM_GenerateDefaultTemplate(benchmark::State& state) {
+  const std::vector<std::string> lines = DefaultTemplateLines();
+  const std::string out = OutputPath("tarvick-bench-default.pas");
+  for (auto _ : state) Generate("", &lines, out);
+  std::filesystem::remove(out);
+}
+
+BENCHMARK(BM_CopyBig)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_GenerateBig)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_GenerateWide)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GenerateDefaultTemplate)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace tarvick
+
+BENCHMARK_MAIN();
