@@ -37,8 +37,8 @@ void ApplyDefines(const std::vector<Define>& defines, const TemplateScanner& sca
     }
     if (row < 0) {
       const bool builtin = scanner.Registry().BuiltinIndexOf(define.name) >= 0;
-      throw UsageError(tarvick::messages::Format(builtin ? messages::kBuiltinMacro : messages::kNotATemplateMacro,
-                                                 define.name));
+      throw UsageError(
+          tarvick::messages::Format(builtin ? messages::kBuiltinMacro : messages::kNotATemplateMacro, define.name));
     }
     table.SetValueCell(row, define.value);
   }
@@ -50,8 +50,7 @@ std::string UndefinedMacrosError(const std::vector<std::string>& names) {
     if (i > 0) joined.append(", ");
     joined.append(names[i]);
   }
-  return tarvick::messages::Format(names.size() == 1 ? messages::kMacroUndefined : messages::kMacrosUndefined,
-                                   joined);
+  return tarvick::messages::Format(names.size() == 1 ? messages::kMacroUndefined : messages::kMacrosUndefined, joined);
 }
 
 // As for the window, only something that is not a directory counts as an existing file; a

@@ -123,8 +123,8 @@ class TarvickCli : public ::testing::Test {
 };
 
 // The unit that the engine itself generates from `lines` with these values and options.
-std::string EngineUnit(const std::vector<std::string>& lines, const std::vector<std::pair<std::string, std::string>>& values,
-                       tarvick::FixedOptions options) {
+std::string EngineUnit(const std::vector<std::string>& lines,
+                       const std::vector<std::pair<std::string, std::string>>& values, tarvick::FixedOptions options) {
   tarvick::VectorMacroTable table;
   tarvick::MacroRegistry registry(table, options, [] { return tarvick::UtcDate(kEpochValue); });
   tarvick::TemplateScanner scanner(registry, table);
@@ -169,19 +169,33 @@ TEST_F(TarvickCli, UsageErrorsExitWithTwoAndTouchNothing) {
       {{"--define", "Date=x", "t.tpl"}, kEpoch, "'Date' is a built-in macro and takes no value"},
       // A template without macros has no macro with the empty name either.
       {{"-D", "=x", "plain.tpl"}, kEpoch, "no macro '' in the template"},
-      {{"--owns-objects", "--use-pointers", "t.tpl"}, kEpoch, "--owns-objects and --use-pointers cannot be used together"},
+      {{"--owns-objects", "--use-pointers", "t.tpl"},
+       kEpoch,
+       "--owns-objects and --use-pointers cannot be used together"},
       {{"-o", "", "t.tpl"}, kEpoch, "--output-dir needs a directory name"},
       {{"--stdout", "-o", "out", "t.tpl"}, kEpoch, "--stdout cannot be used with --output-dir"},
       {{"--stdout", "--force", "t.tpl"}, kEpoch, "--stdout cannot be used with --force"},
-      {{"--list-macros"}, "", "SOURCE_DATE_EPOCH must be a whole number of seconds since 1970-01-01 00:00:00 UTC, not ''"},
-      {{"--list-macros"}, "1e9", "SOURCE_DATE_EPOCH must be a whole number of seconds since 1970-01-01 00:00:00 UTC, not '1e9'"},
-      {{"--list-macros"}, " 17", "SOURCE_DATE_EPOCH must be a whole number of seconds since 1970-01-01 00:00:00 UTC, not ' 17'"},
-      {{"--list-macros"}, "+17", "SOURCE_DATE_EPOCH must be a whole number of seconds since 1970-01-01 00:00:00 UTC, not '+17'"},
-      {{"--list-macros"}, "-", "SOURCE_DATE_EPOCH must be a whole number of seconds since 1970-01-01 00:00:00 UTC, not '-'"},
-      {{"--list-macros"}, "99999999999999999999",
+      {{"--list-macros"},
+       "",
+       "SOURCE_DATE_EPOCH must be a whole number of seconds since 1970-01-01 00:00:00 UTC, not ''"},
+      {{"--list-macros"},
+       "1e9",
+       "SOURCE_DATE_EPOCH must be a whole number of seconds since 1970-01-01 00:00:00 UTC, not '1e9'"},
+      {{"--list-macros"},
+       " 17",
+       "SOURCE_DATE_EPOCH must be a whole number of seconds since 1970-01-01 00:00:00 UTC, not ' 17'"},
+      {{"--list-macros"},
+       "+17",
+       "SOURCE_DATE_EPOCH must be a whole number of seconds since 1970-01-01 00:00:00 UTC, not '+17'"},
+      {{"--list-macros"},
+       "-",
+       "SOURCE_DATE_EPOCH must be a whole number of seconds since 1970-01-01 00:00:00 UTC, not '-'"},
+      {{"--list-macros"},
+       "99999999999999999999",
        "SOURCE_DATE_EPOCH must be a whole number of seconds since 1970-01-01 00:00:00 UTC, not '99999999999999999999'"},
       // Fits the time type, but its year does not fit the calendar's.
-      {{"--list-macros"}, "99999999999999999",
+      {{"--list-macros"},
+       "99999999999999999",
        "SOURCE_DATE_EPOCH must be a whole number of seconds since 1970-01-01 00:00:00 UTC, not '99999999999999999'"},
   };
   WriteBytes(work_ / "t.tpl", "Unit <!UNITNAME>;\r\n");
@@ -208,29 +222,51 @@ TEST_F(TarvickCli, ErrorsExitWithOneAndWriteNothing) {
   const std::vector<Case> cases = {
       {"missing template", "", {"missing.tpl"}, "Cannot open file missing.tpl"},
       {"template is a directory", "", {"sub"}, "Cannot open file sub"},
-      {"malformed template", "Unit <!A>; <!UNITNAME\r\n", {"t.tpl", "--list-macros"},
+      {"malformed template",
+       "Unit <!A>; <!UNITNAME\r\n",
+       {"t.tpl", "--list-macros"},
        "Macro delimiter \">\" not found in line UNITNAME."},
-      {"malformed value", "a <!X> b\r\n", {"t.tpl", "--stdout", "-D", "X=<!FOO"},
+      {"malformed value",
+       "a <!X> b\r\n",
+       {"t.tpl", "--stdout", "-D", "X=<!FOO"},
        "Macro delimiter \">\" not found in line a <!FOO b."},
-      {"unknown macro in value, stdout", "<!X>\r\n", {"t.tpl", "--stdout", "-D", "X=<!FOO>"},
+      {"unknown macro in value, stdout",
+       "<!X>\r\n",
+       {"t.tpl", "--stdout", "-D", "X=<!FOO>"},
        "Unknown macro FOO encountered!"},
-      {"unknown macro in value, file", unit, {"t.tpl", "-D", "UNITNAME=U", "-D", "X=<!FOO>"},
+      {"unknown macro in value, file",
+       unit,
+       {"t.tpl", "-D", "UNITNAME=U", "-D", "X=<!FOO>"},
        "Unknown macro FOO encountered!"},
-      {"one blank value", unit, {"t.tpl", "-D", "UNITNAME=U", "-D", "X= \t "},
+      {"one blank value",
+       unit,
+       {"t.tpl", "-D", "UNITNAME=U", "-D", "X= \t "},
        "Macro X is undefined. Give it a value with -D, or use --allow-undefined."},
-      {"blank values in template order", "<!C><!a><!B>\r\n", {"t.tpl", "--stdout", "-D", "b=1"},
+      {"blank values in template order",
+       "<!C><!a><!B>\r\n",
+       {"t.tpl", "--stdout", "-D", "b=1"},
        "Macros C, a are undefined. Give them values with -D, or use --allow-undefined."},
-      {"blank values before the unit name", "<!X>\r\n", {"t.tpl"},
+      {"blank values before the unit name",
+       "<!X>\r\n",
+       {"t.tpl"},
        "Macro X is undefined. Give it a value with -D, or use --allow-undefined."},
       {"no UNITNAME", "<!X>\r\n", {"t.tpl", "-D", "X=1"}, "Unknown macro UNITNAME encountered!"},
       {"blank UNITNAME", unit, {"t.tpl", "--allow-undefined", "-o", "out"}, "The UNITNAME cannot be empty."},
-      {"UNITNAME with slash", unit, {"t.tpl", "-D", "UNITNAME=../U", "-D", "X=1", "-o", "out"},
+      {"UNITNAME with slash",
+       unit,
+       {"t.tpl", "-D", "UNITNAME=../U", "-D", "X=1", "-o", "out"},
        "The UNITNAME ../U must not contain a path separator or a NUL character."},
-      {"UNITNAME with backslash", unit, {"t.tpl", "-D", "UNITNAME=a\\U", "-D", "X=1"},
+      {"UNITNAME with backslash",
+       unit,
+       {"t.tpl", "-D", "UNITNAME=a\\U", "-D", "X=1"},
        "The UNITNAME a\\U must not contain a path separator or a NUL character."},
-      {"output directory is a file", unit, {"t.tpl", "-D", "UNITNAME=U", "-D", "X=1", "-o", "t.tpl/sub"},
+      {"output directory is a file",
+       unit,
+       {"t.tpl", "-D", "UNITNAME=U", "-D", "X=1", "-o", "t.tpl/sub"},
        "Unable to create directory t.tpl/sub"},
-      {"target is a directory", unit, {"t.tpl", "-D", "UNITNAME=D", "-D", "X=1", "--force"},
+      {"target is a directory",
+       unit,
+       {"t.tpl", "-D", "UNITNAME=D", "-D", "X=1", "--force"},
        "Cannot create file ./D.pas"},
   };
   for (const Case& c : cases) {
@@ -264,20 +300,26 @@ TEST_F(TarvickCli, WritesUnitFileAndReports) {
   };
   const std::vector<Case> cases = {
       {"current directory", {}, "MyList.pas", "Unit MyList.pas has been created in directory .\n"},
-      {"missing parents created", {"-o", "a/b/c"}, "a/b/c/MyList.pas",
+      {"missing parents created",
+       {"-o", "a/b/c"},
+       "a/b/c/MyList.pas",
        "Unit MyList.pas has been created in directory a/b/c\n"},
       // The directory's text is used as given, so its own separator stays before the added one.
-      {"existing directory with separator", {"--output-dir", "a/"}, "a/MyList.pas",
+      {"existing directory with separator",
+       {"--output-dir", "a/"},
+       "a/MyList.pas",
        "Unit MyList.pas has been created in directory a//\n"},
-      {"absolute directory", {"-o", (work_ / "abs").string()}, "abs/MyList.pas",
+      {"absolute directory",
+       {"-o", (work_ / "abs").string()},
+       "abs/MyList.pas",
        "Unit MyList.pas has been created in directory " + (work_ / "abs").string() + "\n"},
   };
   WriteBytes(work_ / "t.tpl", "Unit <!UNITNAME>;\n  uses <!uses>\r\r<!X>\n<!>|<!VERSION>");
   fs::create_directory(work_ / "a");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::vector<std::string> args = {"t.tpl", "-D", "unitname=  MyList\t", "-D", "USES=Classes, SysUtils",
-                                     "-D", "x= a  b ", "-D", "=empty"};
+    std::vector<std::string> args = {
+        "t.tpl", "-D", "unitname=  MyList\t", "-D", "USES=Classes, SysUtils", "-D", "x= a  b ", "-D", "=empty"};
     args.insert(args.end(), c.args.begin(), c.args.end());
     const Result result = Run(args);
     EXPECT_EQ(result.status, 0);
@@ -289,8 +331,7 @@ TEST_F(TarvickCli, WritesUnitFileAndReports) {
 
 TEST_F(TarvickCli, LastDefineWinsAndValuesAreTrimmed) {
   WriteBytes(work_ / "t.tpl", "[<!A>][<!b>][< A >]\n");
-  const Result result =
-      Run({"t.tpl", "--stdout", "-D", "a=first", "-D", "B=x=y", "-D", "A=\t last \r\n"});
+  const Result result = Run({"t.tpl", "--stdout", "-D", "a=first", "-D", "B=x=y", "-D", "A=\t last \r\n"});
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.out, "[last][x=y][< A >]\r\n");
   EXPECT_EQ(result.err, "");
