@@ -1,0 +1,83 @@
+#include "cli/cli_options.hpp"
+
+#include <CLI/CLI.hpp>
+#include <charconv>
+#include <cstdint>
+#include <system_error>
+
+#include "cli/cli_messages.hpp"
+#include "engine/macro_registry.hpp"
+#include "engine/messages.hpp"
+
+namespace tarvick::cli {
+
+ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
+  ParsedCommandLine parsed;
+  CliOptions& options = parsed.options;
+  std::vector<std::string> defines;
+  std::string template_path;
+
+  CLI::App app(std::string(messages::kProgramName));
+  app.set_help_flag("-h,--help");
+  app.set_version_flag("--version", std::string(messages::kVersion));
+  // Each -D takes exactly one argument, so that a TEMPLATE after it is not taken for a value.
+  app.add_option("-D,--define", defines)->allow_extra_args(false);
+  app.add_flag("--owns-objects", options.owns_objects);
+  app.add_flag("--use-pointers", options.use_pointers);
+  app.add_flag("--compare-proc", options.compare_proc);
+  app.add_flag("--list-macros", options.list_macros);
+  app.add_flag("--stdout", options.to_stdout);
+  app.add_flag("--force", options.force);
+  app.add_flag("--allow-undefined", options.allow_undefined);
+  CLI::Option* output_dir = app.add_option("-o,--output-dir", options.output_dir);
+  CLI::Option* template_option = app.add_option("TEMPLATE", template_path);
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    parsed.action = Action::Help;
+    return parsed;
+  } catch (const CLI::CallForVersion&) {
+    parsed.action = Action::Version;
+    return parsed;
+  } catch (const CLI::ParseError& error) {
+    throw UsageError(error.what());
+  }
+
+  if (template_option->count() > 0) options.template_path = template_path;
+  for (const std::string& define : defines) options.defines.push_back(SplitDefine(define));
+  if (options.owns_objects && options.use_pointers) throw UsageError(std::string(messages::kOwnsWithPointers));
+  if (output_dir->count() > 0 && options.output_dir.empty()) throw UsageError(std::string(messages::kEmptyOutputDir));
+  if (options.to_stdout) {
+    if (output_dir->count() > 0) throw UsageError(tarvick::messages::Format(messages::kStdoutWith, "--output-dir"));
+    if (options.force) throw UsageError(tarvick::messages::Format(messages::kStdoutWith, "--force"));
+  }
+  return parsed;
+}
+
+Define SplitDefine(std::string_view argument) {
+  const std::size_t equals = argument.find('=');
+  if (equals == std::string_view::npos) {
+    throw UsageError(tarvick::messages::Format(messages::kDefineWithoutEquals, argument));
+  }
+  return {std::string(argument.substr(0, equals)), std::string(argument.substr(equals + 1))};
+}
+
+std::optional<std::time_t> ParseSourceDateEpoch(const char* value) {
+  if (value == nullptr) return std::nullopt;
+  const std::string_view text(value);
+  const auto malformed = [&] { return UsageError(tarvick::messages::Format(messages::kBadSourceDateEpoch, text)); };
+  // from_chars alone would accept a prefix of digits and a leading "-" only; the whole text must be the number.
+  const std::string_view digits = text.starts_with('-') ? text.substr(1) : text;
+  if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos) throw malformed();
+  std::int64_t seconds = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
+  if (error != std::errc() || end != text.data() + text.size()) throw malformed();
+  const auto instant = static_cast<std::time_t>(seconds);
+  if (static_cast<std::int64_t>(instant) != seconds) throw malformed();
+  // UtcDate leaves the day of the month 0 for an instant whose year does not fit the calendar type.
+  if (UtcDate(instant).tm_mday == 0) throw malformed();
+  return instant;
+}
+
+}  // namespace tarvick::cli

@@ -1,0 +1,126 @@
+#include "cli/cli_run.hpp"
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "cli/cli_messages.hpp"
+#include "engine/generate.hpp"
+#include "engine/macro_error.hpp"
+#include "engine/macro_registry.hpp"
+#include "engine/macro_table.hpp"
+#include "engine/messages.hpp"
+#include "engine/name_compare.hpp"
+#include "engine/scanner.hpp"
+#include "engine/template_file.hpp"
+#include "engine/unit_writer.hpp"
+#include "template/default_template.hpp"
+
+namespace tarvick::cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The rows of the table follow the template macros one to one, so a macro's index is its row.
+// The table's single row of a template without macros is no macro and takes no value.
+void ApplyDefines(const std::vector<Define>& defines, const TemplateScanner& scanner, VectorMacroTable& table) {
+  const std::vector<std::string>& macros = scanner.TemplateMacros();
+  for (const Define& define : defines) {
+    int row = -1;
+    for (std::size_t i = 0; i < macros.size(); ++i) {
+      if (NameMatches(macros[i], define.name)) {
+        row = static_cast<int>(i);
+        break;
+      }
+    }
+    if (row < 0) {
+      const bool builtin = scanner.Registry().BuiltinIndexOf(define.name) >= 0;
+      throw UsageError(
+          tarvick::messages::Format(builtin ? messages::kBuiltinMacro : messages::kNotATemplateMacro, define.name));
+    }
+    table.SetValueCell(row, define.value);
+  }
+}
+
+std::string UndefinedMacrosError(const std::vector<std::string>& names) {
+  std::string joined;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) joined.append(", ");
+    joined.append(names[i]);
+  }
+  return tarvick::messages::Format(names.size() == 1 ? messages::kMacroUndefined : messages::kMacrosUndefined, joined);
+}
+
+// As for the window, only something that is not a directory counts as an existing file; a
+// symbolic link counts by what it leads to, and a dangling one counts as a file.
+bool FileExists(const std::string& path) {
+  std::error_code error;
+  const fs::file_status own = fs::symlink_status(path, error);
+  if (!fs::exists(own)) return false;
+  if (!fs::is_symlink(own)) return !fs::is_directory(own);
+  return !fs::is_directory(fs::status(path, error));
+}
+
+void CreateOutputDirectory(const std::string& directory) {
+  std::error_code error;
+  fs::create_directories(directory, error);
+  if (error || !fs::is_directory(directory, error)) {
+    throw FileError(tarvick::messages::Format(messages::kUnableToCreateDirectory, directory), error);
+  }
+}
+
+}  // namespace
+
+void WriteStdout(std::string_view bytes) {
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size();
+  if (!written || std::fflush(stdout) != 0) {
+    throw FileError(std::string(tarvick::messages::kStreamWriteError), std::make_error_code(std::errc::io_error));
+  }
+}
+
+void Run(const CliOptions& options, std::optional<std::time_t> epoch) {
+  const std::vector<std::string> lines =
+      options.template_path ? ReadTemplateFile(*options.template_path) : DefaultTemplateLines();
+
+  VectorMacroTable table;
+  const FixedOptions checked(options.owns_objects, options.use_pointers, options.compare_proc);
+  DateSource today = LocalToday;
+  if (epoch) today = [instant = *epoch] { return UtcDate(instant); };
+  MacroRegistry registry(table, checked, std::move(today));
+  TemplateScanner scanner(registry, table);
+  scanner.BuildMacroLists(lines);
+  ApplyDefines(options.defines, scanner, table);
+
+  if (options.list_macros) {
+    std::string listing;
+    for (const std::string& name : scanner.TemplateMacros()) listing.append(name).append("\n");
+    WriteStdout(listing);
+    return;
+  }
+
+  // Blank values are checked first, as the window asks about them before anything else.
+  if (!options.allow_undefined && !scanner.TemplateMacros().empty()) {
+    const std::vector<std::string> blanks = BlankMacroNames(table);
+    if (!blanks.empty()) throw EMacroError(UndefinedMacrosError(blanks));
+  }
+
+  if (options.to_stdout) {
+    WriteStdout(ExpandUnit(lines, scanner));
+    return;
+  }
+
+  // The unit name is resolved before the directory is made, so that a refused name leaves
+  // nothing behind on the disk.
+  const std::string unit_name = ResolveUnitName(registry);
+  CreateOutputDirectory(options.output_dir);
+  const std::string target = FormTargetPath(options.output_dir, unit_name);
+  if (!options.force && FileExists(target)) {
+    throw FileError(tarvick::messages::Format(messages::kFileExistsNoForce, target),
+                    std::make_error_code(std::errc::file_exists));
+  }
+  GenerateUnit(lines, scanner, target, [](const std::string& report) { WriteStdout(report + "\n"); });
+}
+
+}  // namespace tarvick::cli

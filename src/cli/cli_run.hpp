@@ -1,0 +1,20 @@
+#pragma once
+
+#include <ctime>
+#include <optional>
+
+#include "cli/cli_options.hpp"
+
+namespace tarvick::cli {
+
+/// Reads the template, applies the -D values and either lists the macros, writes the unit to
+/// standard output or generates the unit file, printing the report line. `epoch` replaces
+/// today's date for DATE. Throws UsageError for a -D name that is not a template macro, and the
+/// engine's EMacroError, FileError or std::runtime_error for every other failure.
+void Run(const CliOptions& options, std::optional<std::time_t> epoch);
+
+/// Writes `bytes` to standard output unchanged; throws FileError "Stream write error" when
+/// standard output does not take them all.
+void WriteStdout(std::string_view bytes);
+
+}  // namespace tarvick::cli
