@@ -5,7 +5,7 @@ set -euo pipefail
 
 TARVICK_PACKAGES=(
   # build
-  g++ make cmake ninja-build pkg-config dpkg-dev file
+  g++ make cmake ninja-build pkg-config dpkg-dev file groff-base
   qt6-base-dev libxkbcommon-dev libcli11-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev fp-compiler
