@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Measures generation speed on the shared workloads and checks the targets:
+#   wide line of 200,000 references  <= 2.2 x  the same line with 100,000 (linear growth)
+#   50 MB template (~1M lines)       >= 1/3 of the throughput of a plain read+write copy
+# Usage: bench/run.sh [WORKLOAD_DIR]   (workloads are written there when missing)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+data=${1:-build/bench-data}
+generator=${TARVICK_WORKLOADS_SCRIPT:-../shared/bench/gen_workloads.py}
+
+source scripts/deps.sh
+tarvick_install_deps
+cmake --preset release >/dev/null
+cmake --build --preset release --target engine_bench tarvick-cli
+
+if [ ! -f "$data/big.tpl" ] || [ ! -f "$data/wide_200000.tpl" ]; then
+  mkdir -p "$data"
+  python3 "$generator" "$data" --wide-series 100000,200000 --no-conversions
+fi
+
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+
+echo "== Google Benchmark (engine in process)"
+TARVICK_BENCH_DATA=$data TARVICK_BENCH_OUT=$out build/release/bench/engine_bench \
+  --benchmark_out="$out/engine.json" --benchmark_out_format=json
+
+echo "== Whole runs (hyperfine, medians)"
+cli=build/release/src/cli/tarvick-cli
+defs=()
+while IFS='=' read -r name value; do defs+=(-D "$name=$value"); done <"$data/values.txt"
+hyperfine --warmup 1 --runs 7 --export-json "$out/runs.json" \
+  -n copy "cp $data/big.tpl $out/copy.tpl" \
+  -n big "$cli ${defs[*]} --force -o $out $data/big.tpl" \
+  -n wide100k "$cli ${defs[*]} --force -o $out $data/wide_100000.tpl" \
+  -n wide200k "$cli ${defs[*]} --force -o $out $data/wide_200000.tpl"
+
+python3 - "$out/runs.json" "$out/engine.json" <<'PY'
+import json, sys
+runs = {r["command"]: r["median"] for r in json.load(open(sys.argv[1]))["results"]}
+bench = {b["name"]: b["real_time"] for b in json.load(open(sys.argv[2]))["benchmarks"]}
+ok = True
+def check(label, value, limit, better):
+    global ok
+    good = value <= limit if better == "low" else value >= limit
+    ok &= good
+    print(f"{label}: {value:.2f} (target {'<=' if better == 'low' else '>='} {limit}) {'ok' if good else 'MISSED'}")
+print(f"whole runs: copy {runs['copy']*1000:.0f} ms, big {runs['big']*1000:.0f} ms, "
+      f"wide100k {runs['wide100k']*1000:.1f} ms, wide200k {runs['wide200k']*1000:.1f} ms")
+check("whole runs, wide 200k / 100k", runs["wide200k"] / runs["wide100k"], 2.2, "low")
+check("whole runs, big throughput / copy throughput", runs["copy"] / runs["big"], 1 / 3, "high")
+w1 = bench["BM_GenerateWide/100000"]; w2 = bench["BM_GenerateWide/200000"]
+check("in process, wide 200k / 100k", w2 / w1, 2.2, "low")
+check("in process, big throughput / copy throughput", bench["BM_CopyBig/min_time:2.000"] / bench["BM_GenerateBig/min_time:2.000"], 1 / 3, "high")
+print(f"in process, default template: {bench['BM_GenerateDefaultTemplate']:.0f} us")
+sys.exit(0 if ok else 1)
+PY
