@@ -22,7 +22,9 @@ QString ApplicationTitle(const QString& program_path) {
   const qsizetype dot = name.indexOf(u'.');
   if (dot >= 0) name.truncate(dot);
   if (name.isEmpty()) return name;
-  return name.left(1) + name.mid(1).toLower();
+  // On a case-sensitive file system the program is usually named in lower case; the title
+  // starts with a capital all the same.
+  return name.left(1).toUpper() + name.mid(1).toLower();
 }
 
 QString HelpFilePath(const QString& program_path) {

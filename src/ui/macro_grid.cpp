@@ -1,11 +1,9 @@
 #include "ui/macro_grid.hpp"
 
-#include <QCoreApplication>
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPainter>
-#include <QResizeEvent>
 #include <qdrawutil.h>
 
 #include "ui/qt_text.hpp"
@@ -84,12 +82,13 @@ void MacroTableWidget::SetValueCell(int row, const QString& value) {
 }
 
 int MacroTableWidget::ClientWidth() {
-  // A table that was never shown gets its first resize event only when shown, and until then its
-  // viewport and scroll bars keep their initial sizes; the window sizes the columns before that.
-  if (testAttribute(Qt::WA_PendingResizeEvent)) {
-    QResizeEvent event(size(), QSize());
-    QCoreApplication::sendEvent(this, &event);
-  }
+  // Qt places the viewport and decides on the scroll bars lazily: on the first resize event,
+  // which a hidden table has not had yet, and through queued scroll-range updates. The width
+  // is needed now, so place the viewport for the present size, compute the scroll ranges for
+  // it and place it again.
+  setViewportMargins(viewportMargins());
+  updateGeometries();
+  setViewportMargins(viewportMargins());
   return viewport()->width();
 }
 
@@ -121,14 +120,18 @@ QModelIndex MacroTableWidget::moveCursor(CursorAction action, Qt::KeyboardModifi
 void MacroTableWidget::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
   QTableWidget::currentChanged(current, previous);
   // The value cell under the cursor always shows its editor, as if it were being edited.
-  const bool had_focus = hasFocus() || (previous.isValid() && indexWidget(previous) != nullptr &&
-                                        indexWidget(previous)->hasFocus());
-  if (previous.isValid() && QAbstractItemView::isPersistentEditorOpen(previous)) QAbstractItemView::closePersistentEditor(previous);
+  QWidget* old_editor = previous.isValid() ? indexWidget(previous) : nullptr;
+  const bool had_focus = hasFocus() || (old_editor != nullptr && old_editor->hasFocus());
   if (current.isValid() && current.column() == 1) {
     QAbstractItemView::openPersistentEditor(current);
     if (had_focus) {
       if (QWidget* editor = indexWidget(current)) editor->setFocus(Qt::OtherFocusReason);
     }
+  }
+  // Closed only after the new editor has the focus: hiding a focused editor would pass the
+  // focus on as if Tab had been pressed, and the view would move once more.
+  if (previous.isValid() && previous != current && QAbstractItemView::isPersistentEditorOpen(previous)) {
+    QAbstractItemView::closePersistentEditor(previous);
   }
 }
 
