@@ -1,0 +1,1 @@
+#include "components/text_container.hpp"

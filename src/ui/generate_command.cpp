@@ -1,0 +1,7 @@
+#include "ui/mainform.hpp"
+
+namespace tarvick {
+
+void TTarvickMainform::Generate() {}
+
+}  // namespace tarvick

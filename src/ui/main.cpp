@@ -1,0 +1,17 @@
+#include <QApplication>
+#include <QTimer>
+
+#include "engine/platform.hpp"
+#include "ui/app_paths.hpp"
+#include "ui/mainform.hpp"
+
+int main(int argc, char* argv[]) {
+  tarvick::platform::IgnoreFileSizeSignal();
+  QApplication application(argc, argv);
+  QApplication::setApplicationName(tarvick::ApplicationTitle(QApplication::applicationFilePath()));
+  tarvick::TTarvickMainform mainform;
+  mainform.show();
+  // For start-up measurements: quit as soon as the shown window leaves the event loop idle.
+  if (qEnvironmentVariableIntValue("TARVICK_EXIT_WHEN_IDLE") == 1) QTimer::singleShot(0, &application, &QApplication::quit);
+  return application.exec();
+}

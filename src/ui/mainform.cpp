@@ -1,0 +1,266 @@
+#include "ui/mainform.hpp"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
+
+#include "engine/messages.hpp"
+#include "engine/template_file.hpp"
+#include "template/default_template.hpp"
+#include "ui/app_paths.hpp"
+#include "ui/error_handler.hpp"
+#include "ui/qt_text.hpp"
+
+namespace tarvick {
+namespace {
+
+TTarvickMainform* g_mainform = nullptr;
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, QRect geometry) {
+  auto* button = new QPushButton(QString::fromLatin1(caption), parent);
+  button->setObjectName(QString::fromLatin1(name));
+  button->setGeometry(geometry);
+  // No button is the window's default: Enter belongs to the table.
+  button->setAutoDefault(false);
+  button->setDefault(false);
+  return button;
+}
+
+QCheckBox* MakeCheckBox(QWidget* parent, const char* name, const char* caption, QRect geometry) {
+  auto* box = new QCheckBox(QString::fromLatin1(caption), parent);
+  box->setObjectName(QString::fromLatin1(name));
+  box->setGeometry(geometry);
+  return box;
+}
+
+}  // namespace
+
+MainformEnvironment MainformEnvironment::FromApplication() {
+  MainformEnvironment environment;
+  environment.arguments = QCoreApplication::arguments();
+  environment.program_path = QCoreApplication::applicationFilePath();
+  environment.open_help = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+  return environment;
+}
+
+TTarvickMainform::TTarvickMainform(MainformEnvironment environment, QWidget* parent)
+    : QWidget(parent), environment_(std::move(environment)) {
+  g_mainform = this;
+  title_ = ApplicationTitle(environment_.program_path);
+  BuildControls();
+  // The embedded default template stands in for the lines a saved layout would bring.
+  UnitTemplate->SetLines(DefaultTemplateLines());
+  FormCreate();
+  CenterOnScreen();
+}
+
+TTarvickMainform::~TTarvickMainform() {
+  if (g_mainform == this) g_mainform = nullptr;
+}
+
+TTarvickMainform* TTarvickMainform::Instance() { return g_mainform; }
+
+void TTarvickMainform::BuildControls() {
+  setObjectName("TarvickMainform");
+  setWindowTitle("Tarvick");
+  QFont font(QStringLiteral("Arial"));
+  font.setPixelSize(15);
+  font.setStyleStrategy(QFont::PreferDefault);
+  setFont(font);
+  resize(kClientWidth, kClientHeight);
+
+  UnitTemplate = new TTextContainer(this);
+  UnitTemplate->setObjectName("UnitTemplate");
+
+  // Created in the window's tab order: the buttons, the check boxes, then the table.
+  Panel1 = new QWidget(this);
+  Panel1->setObjectName("Panel1");
+  Panel1->setGeometry(486, 0, 90, 196);
+  SetAlign(Panel1, Align::Right);
+  GenerateButton = MakeButton(Panel1, "GenerateButton", "&Generate", {8, 12, 75, 25});
+  CloseButton = MakeButton(Panel1, "CloseButton", "Close", {8, 44, 75, 25});
+  HelpButton = MakeButton(Panel1, "HelpButton", "&Help", {8, 76, 75, 25});
+
+  Panel2 = new QWidget(this);
+  Panel2->setObjectName("Panel2");
+  Panel2->setGeometry(0, 196, 576, 57);
+  SetAlign(Panel2, Align::Bottom);
+  OwnsObjectCheckbox = MakeCheckBox(Panel2, "OwnsObjectCheckbox", "Contains and owns Objects", {8, 8, 233, 17});
+  UsePointersCheckbox =
+      MakeCheckBox(Panel2, "UsePointersCheckbox", "Datasize is greater than 4 bytes", {224, 8, 257, 17});
+  makeCompareProcCheckbox =
+      MakeCheckBox(Panel2, "makeCompareProcCheckbox", "Generate compare procedure", {8, 32, 229, 17});
+  // The wider first box overlaps the second; the second must stay clickable.
+  UsePointersCheckbox->raise();
+
+  ExPanel1 = new TExPanel(this);
+  ExPanel1->setObjectName("ExPanel1");
+  ExPanel1->SetBevelOuter(TExPanel::Bevel::None);
+  ExPanel1->SetSpacingRight(0);
+  ExPanel1->SetSpacingBottom(0);
+  ExPanel1->setGeometry(0, 0, 486, 196);
+  SetAlign(ExPanel1, Align::Client);
+  MacroGrid = new MacroTableWidget(ExPanel1);
+  MacroGrid->setObjectName("MacroGrid");
+  SetAlign(MacroGrid, Align::Client);
+  MacroGrid->SetDrawCellHandler(
+      [this](QPainter& canvas, int col, int row, const QRect& rect) { MacroGridDrawCell(canvas, col, row, rect); });
+
+  setTabOrder(GenerateButton, CloseButton);
+  setTabOrder(CloseButton, HelpButton);
+  setTabOrder(HelpButton, OwnsObjectCheckbox);
+  setTabOrder(OwnsObjectCheckbox, UsePointersCheckbox);
+  setTabOrder(UsePointersCheckbox, makeCompareProcCheckbox);
+  setTabOrder(makeCompareProcCheckbox, MacroGrid);
+
+  connect(GenerateButton, &QPushButton::clicked, this, &TTarvickMainform::GenerateButtonClick);
+  connect(CloseButton, &QPushButton::clicked, this, &TTarvickMainform::CloseButtonClick);
+  connect(HelpButton, &QPushButton::clicked, this, &TTarvickMainform::HelpButtonClick);
+  // toggled, not clicked: the handlers also run when the program changes a box.
+  connect(UsePointersCheckbox, &QCheckBox::toggled, this, &TTarvickMainform::UsePointersCheckboxClick);
+  connect(OwnsObjectCheckbox, &QCheckBox::toggled, this, &TTarvickMainform::OwnsObjectCheckboxClick);
+  connect(ExPanel1, &TExPanel::resized, this, &TTarvickMainform::ExPanel1Resize);
+
+  // A hidden window gets no resize events, so the layout is made here once for FormCreate.
+  AlignControls(this, rect());
+  ExPanel1->Realign();
+  MacroGrid->setFocus(Qt::OtherFocusReason);
+}
+
+void TTarvickMainform::CenterOnScreen() {
+  QScreen* screen = QGuiApplication::primaryScreen();
+  if (screen == nullptr) return;
+  const QRect area = screen->geometry();
+  move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+}
+
+void TTarvickMainform::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  AlignControls(this, rect());
+}
+
+bool TTarvickMainform::IsChecked(Option option) const {
+  switch (option) {
+    case Option::OwnsObjects:
+      return OwnsObjectCheckbox->isChecked();
+    case Option::UsePointers:
+      return UsePointersCheckbox->isChecked();
+    case Option::CompareProc:
+      return makeCompareProcCheckbox->isChecked();
+  }
+  return false;
+}
+
+void TTarvickMainform::RunCommand(const std::function<void()>& work) {
+  RunGuarded(work, [this](const MessageRequest& request) { return ShowMessage(request); }, title_);
+}
+
+DialogButton TTarvickMainform::ShowMessage(const MessageRequest& request) {
+  return environment_.show_message(request);
+}
+
+bool TTarvickMainform::Confirm(const QString& text) {
+  return ShowMessage(ConfirmationRequest(text)) == DialogButton::Yes;
+}
+
+void TTarvickMainform::Inform(const QString& text) { ShowMessage(InformationRequest(text)); }
+
+std::string TTarvickMainform::GetMacroValue(std::string_view name) const { return registry_->GetMacroValue(name); }
+
+void TTarvickMainform::FormCreate() {
+  // One guarded run: the first error ends the sequence and the remaining steps are skipped.
+  RunCommand([this] {
+    registry_ = std::make_unique<MacroRegistry>(*MacroGrid, *this);
+    scanner_ = std::make_unique<TemplateScanner>(*registry_, *MacroGrid);
+    LoadTemplateFromCommandLine();
+    BuildMacroLists();
+    AdjustColumnWidths();
+    const QString help_path = HelpFilePath(environment_.program_path);
+    const QFileInfo help(help_path);
+    if (help.exists() && !help.isDir()) {
+      help_file_ = help_path;
+    } else {
+      HelpButton->setEnabled(false);
+    }
+  });
+}
+
+void TTarvickMainform::LoadTemplateFromCommandLine() {
+  if (environment_.arguments.size() < 2) return;
+  const QString path = environment_.arguments.at(1);
+  const QFileInfo file(path);
+  if (file.exists() && !file.isDir()) {
+    UnitTemplate->SetLines(ReadTemplateFile(ToBytes(path)));
+    return;
+  }
+  ShowMessage(ErrorRequest(ToQString(messages::Format(messages::kTemplateNotFound, ToBytes(path)))));
+}
+
+void TTarvickMainform::BuildMacroLists() { scanner_->BuildMacroLists(UnitTemplate->Lines()); }
+
+void TTarvickMainform::AdjustColumnWidths() {
+  QFont bold = MacroGrid->font();
+  bold.setBold(true);
+  const QFontMetrics metrics(bold);
+  int widest = MacroGrid->columnWidth(0);
+  for (int row = 0; row < MacroGrid->RowCount(); ++row) {
+    widest = std::max(widest, metrics.horizontalAdvance(ToQString(MacroGrid->NameCell(row))));
+  }
+  MacroGrid->setColumnWidth(0, widest + 10);
+  MacroGrid->setColumnWidth(1, std::max(0, MacroGrid->ClientWidth() - MacroGrid->columnWidth(0) - 5));
+}
+
+void TTarvickMainform::ExPanel1Resize() {
+  RunCommand([this] {
+    MacroGrid->setColumnWidth(1, std::max(0, MacroGrid->ClientWidth() - MacroGrid->columnWidth(0) - 5));
+  });
+}
+
+void TTarvickMainform::MacroGridDrawCell(QPainter& canvas, int col, int row, const QRect& rect) {
+  if (col != 0) return;
+  QFont font = canvas.font();
+  font.setBold(true);
+  canvas.setFont(font);
+  canvas.fillRect(rect, MacroGrid->palette().color(QPalette::Button));
+  canvas.setPen(MacroGrid->palette().color(QPalette::ButtonText));
+  canvas.save();
+  canvas.setClipRect(rect, Qt::IntersectClip);
+  canvas.drawText(rect.adjusted(4, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                  ToQString(MacroGrid->NameCell(row)));
+  canvas.restore();
+  font.setBold(false);
+  canvas.setFont(font);
+}
+
+void TTarvickMainform::CloseButtonClick() {
+  RunCommand([this] { close(); });
+}
+
+void TTarvickMainform::GenerateButtonClick() {
+  RunCommand([this] { Generate(); });
+}
+
+void TTarvickMainform::UsePointersCheckboxClick() {
+  RunCommand([this] {
+    if (UsePointersCheckbox->isChecked()) OwnsObjectCheckbox->setChecked(false);
+  });
+}
+
+void TTarvickMainform::OwnsObjectCheckboxClick() {
+  RunCommand([this] {
+    if (OwnsObjectCheckbox->isChecked()) UsePointersCheckbox->setChecked(false);
+  });
+}
+
+void TTarvickMainform::HelpButtonClick() {
+  RunCommand([this] {
+    if (help_file_.isEmpty() || !environment_.open_help) return;
+    environment_.open_help(QUrl::fromLocalFile(help_file_));
+  });
+}
+
+}  // namespace tarvick

@@ -1,0 +1,130 @@
+#pragma once
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QStringList>
+#include <QUrl>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "components/ex_panel.hpp"
+#include "components/text_container.hpp"
+#include "engine/macro_registry.hpp"
+#include "engine/macro_table.hpp"
+#include "engine/scanner.hpp"
+#include "ui/macro_grid.hpp"
+#include "ui/message_dialog.hpp"
+
+namespace tarvick {
+
+/// What the window takes from its surroundings; tests replace any of it.
+struct MainformEnvironment {
+  /// The command line, the program first; only the argument after it is used.
+  QStringList arguments;
+  /// The program file's full path; the application title and the help file derive from it.
+  QString program_path;
+  /// Shows every message box and question of the window and returns the answer.
+  MessageDialogFn show_message = ShowMessageDialog;
+  /// Opens the help file with the desktop's handler.
+  std::function<bool(const QUrl&)> open_help;
+
+  /// The running application's command line and program path, with the real dialogs and help.
+  static MainformEnvironment FromApplication();
+};
+
+/// The program's one window: the macro table, the option check boxes, Generate, Close and Help.
+class TTarvickMainform : public QWidget, public OptionSource {
+  Q_OBJECT
+
+ public:
+  static constexpr int kClientWidth = 576;
+  static constexpr int kClientHeight = 253;
+
+  /// Builds the hidden window with its layout and the default template, then runs FormCreate;
+  /// errors of the start-up sequence are shown and the window is usable all the same.
+  explicit TTarvickMainform(MainformEnvironment environment = MainformEnvironment::FromApplication(),
+                            QWidget* parent = nullptr);
+  ~TTarvickMainform() override;
+
+  /// The window while it exists, else null.
+  static TTarvickMainform* Instance();
+
+  TTextContainer* UnitTemplate;
+  QWidget* Panel1;
+  QPushButton* GenerateButton;
+  QPushButton* CloseButton;
+  QWidget* Panel2;
+  QCheckBox* OwnsObjectCheckbox;
+  TExPanel* ExPanel1;
+  MacroTableWidget* MacroGrid;
+  QCheckBox* UsePointersCheckbox;
+  QCheckBox* makeCompareProcCheckbox;
+  QPushButton* HelpButton;
+
+  /// The state of the option's check box now.
+  bool IsChecked(Option option) const override;
+
+  /// Runs `work`, showing any exception but EAbort in the application's error box; never throws.
+  void RunCommand(const std::function<void()>& work);
+
+  /// Shows a message box through the environment and returns the answer.
+  DialogButton ShowMessage(const MessageRequest& request);
+  /// Asks a confirmation question ("&Yes", "&No", "Cancel"); true only for "&Yes".
+  bool Confirm(const QString& text);
+  /// Shows an information box with "OK".
+  void Inform(const QString& text);
+
+  /// The application title: the caption of the error box.
+  const QString& Title() const { return title_; }
+  /// The help file, empty when none lies beside the program.
+  const QString& HelpFile() const { return help_file_; }
+  /// The registry of built-in macros; null only if FormCreate failed before creating it.
+  MacroRegistry* Registry() { return registry_.get(); }
+  /// The scanner holding the template macros; null only if FormCreate failed before creating it.
+  TemplateScanner* Scanner() { return scanner_.get(); }
+  /// The environment the window was built with.
+  const MainformEnvironment& Environment() const { return environment_; }
+
+  /// Forwards to MacroRegistry::GetMacroValue.
+  std::string GetMacroValue(std::string_view name) const;
+
+ public slots:
+  void FormCreate();
+  void CloseButtonClick();
+  void GenerateButtonClick();
+  void ExPanel1Resize();
+  void UsePointersCheckboxClick();
+  void OwnsObjectCheckboxClick();
+  void HelpButtonClick();
+
+ public:
+  /// Paints the bold name over a name cell; value cells keep the table's drawing.
+  void MacroGridDrawCell(QPainter& canvas, int col, int row, const QRect& rect);
+
+  /// Replaces the template by the file named by the first argument, or reports that it is missing.
+  void LoadTemplateFromCommandLine();
+  /// Forwards to TemplateScanner::BuildMacroLists over the template lines.
+  void BuildMacroLists();
+  /// Sizes the name column to the widest bold name (at least 120) plus 10, and the value column to the rest.
+  void AdjustColumnWidths();
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  /// The Generate command, run inside GenerateButtonClick.
+  void Generate();
+  void BuildControls();
+  void CenterOnScreen();
+
+  MainformEnvironment environment_;
+  QString title_;
+  QString help_file_;
+  std::unique_ptr<MacroRegistry> registry_;
+  std::unique_ptr<TemplateScanner> scanner_;
+};
+
+}  // namespace tarvick

@@ -1,0 +1,241 @@
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QtTest>
+
+#include "mainform_fixture.hpp"
+#include "ui/qt_text.hpp"
+
+using tarvick::TTarvickMainform;
+using tarvick::testing::MakeMainform;
+using tarvick::testing::MessageLog;
+
+class tst_MacroGrid : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init();
+  void initialTable();
+  void nameColumnWidth_data();
+  void nameColumnWidth();
+  void valueColumnFollowsResize_data();
+  void valueColumnFollowsResize();
+  void verticalScrollBarNarrowsClient();
+  void cursorKeys_data();
+  void cursorKeys();
+  void typingReachesCellAtOnce();
+  void nameCellsRefuseCursor();
+  void rangeSelectionOfValues();
+  void namesKeepButtonFaceWhenSelected();
+
+ private:
+  std::unique_ptr<TTarvickMainform> Open(const QByteArray& template_text, bool active = false);
+  static int Bold(TTarvickMainform& window, const QString& text);
+  static int Row(TTarvickMainform& window) { return window.MacroGrid->currentRow(); }
+
+  QTemporaryDir dir_;
+  MessageLog log_;
+};
+
+void tst_MacroGrid::init() {
+  QVERIFY(dir_.isValid());
+  log_ = MessageLog();
+}
+
+std::unique_ptr<TTarvickMainform> tst_MacroGrid::Open(const QByteArray& template_text, bool active) {
+  const QString path = dir_.filePath("test.tpl");
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return nullptr;
+  file.write(template_text);
+  file.close();
+  auto window = MakeMainform(log_, dir_.filePath("tarvick"), {path});
+  window->show();
+  if (active ? !QTest::qWaitForWindowActive(window.get()) : !QTest::qWaitForWindowExposed(window.get())) return nullptr;
+  return window;
+}
+
+int tst_MacroGrid::Bold(TTarvickMainform& window, const QString& text) {
+  QFont bold = window.MacroGrid->font();
+  bold.setBold(true);
+  return QFontMetrics(bold).horizontalAdvance(text);
+}
+
+void tst_MacroGrid::initialTable() {
+  // A template that fails to scan leaves the table as the window built it.
+  auto window = Open("<!BROKEN");
+  QVERIFY(window);
+  auto* grid = window->findChild<tarvick::MacroTableWidget*>("MacroGrid");
+  QCOMPARE(grid, window->MacroGrid);
+  QCOMPARE(grid->rowCount(), 5);
+  QCOMPARE(grid->columnCount(), 2);
+  QCOMPARE(grid->columnWidth(0), 120);
+  QCOMPARE(grid->columnWidth(1), grid->viewport()->width() - 120 - 5);
+  for (int row = 0; row < 5; ++row) QCOMPARE(grid->rowHeight(row), 24);
+  QVERIFY(grid->horizontalHeader()->isHidden());
+  QVERIFY(grid->verticalHeader()->isHidden());
+  QCOMPARE(grid->horizontalHeader()->sectionResizeMode(0), QHeaderView::Fixed);
+  QCOMPARE(grid->verticalHeader()->sectionResizeMode(0), QHeaderView::Fixed);
+  QCOMPARE(grid->currentRow(), 0);
+  QCOMPARE(grid->currentColumn(), 1);
+  QVERIFY(grid->CurrentEditor() != nullptr);
+}
+
+void tst_MacroGrid::nameColumnWidth_data() {
+  QTest::addColumn<QByteArray>("text");
+  QTest::addColumn<QString>("widest");  // "" when every name is narrower than 120 pixels
+  QTest::newRow("no macros") << QByteArray("unit x;\n") << "";
+  QTest::newRow("short names") << QByteArray("<!A> <!UNITNAME>") << "";
+  const QByteArray wide = "AVERYLONGMACRONAMEFORTHETEST";
+  QTest::newRow("wide name first") << QByteArray("<!" + wide + "><!B><!C>") << QString(wide);
+  QTest::newRow("wide name in the middle") << QByteArray("<!A>\n<!" + wide + ">\n<!C>") << QString(wide);
+  QTest::newRow("wide name last") << QByteArray("<!A><!B>\n<!" + wide + ">") << QString(wide);
+}
+
+void tst_MacroGrid::nameColumnWidth() {
+  QFETCH(QByteArray, text);
+  QFETCH(QString, widest);
+  auto window = Open(text);
+  QVERIFY(window);
+  auto* grid = window->MacroGrid;
+  const int expected = widest.isEmpty() ? 130 : Bold(*window, widest) + 10;
+  if (!widest.isEmpty()) QVERIFY(Bold(*window, widest) > 120);
+  QCOMPARE(grid->columnWidth(0), expected);
+  QCOMPARE(grid->columnWidth(1), grid->viewport()->width() - expected - 5);
+}
+
+void tst_MacroGrid::valueColumnFollowsResize_data() {
+  QTest::addColumn<QSize>("size");
+  QTest::newRow("wider") << QSize(900, 300);
+  QTest::newRow("narrower") << QSize(420, 253);
+  QTest::newRow("too narrow for values") << QSize(150, 253);
+}
+
+void tst_MacroGrid::valueColumnFollowsResize() {
+  QFETCH(QSize, size);
+  auto window = Open("<!UNITNAME><!DATATYPE>");
+  QVERIFY(window);
+  auto* grid = window->MacroGrid;
+  const int names = grid->columnWidth(0);
+  window->resize(size);
+  QTRY_COMPARE(window->size(), size);
+  QCOMPARE(grid->columnWidth(0), names);
+  QCOMPARE(grid->columnWidth(1), std::max(0, grid->viewport()->width() - names - 5));
+}
+
+void tst_MacroGrid::verticalScrollBarNarrowsClient() {
+  QByteArray text;
+  for (int i = 0; i < 12; ++i) text += "<!M" + QByteArray::number(i) + ">\n";
+  auto window = Open(text);
+  QVERIFY(window);
+  auto* grid = window->MacroGrid;
+  QCOMPARE(grid->rowCount(), 12);
+  QVERIFY(grid->verticalScrollBar()->isVisible());
+  QCOMPARE(grid->viewport()->width(), grid->width() - 2 * grid->frameWidth() - grid->verticalScrollBar()->width());
+  QCOMPARE(grid->columnWidth(1), grid->viewport()->width() - grid->columnWidth(0) - 5);
+  window->resize(640, 253);
+  QTRY_COMPARE(grid->columnWidth(1), grid->viewport()->width() - grid->columnWidth(0) - 5);
+}
+
+void tst_MacroGrid::cursorKeys_data() {
+  QTest::addColumn<int>("start");
+  QTest::addColumn<int>("key");
+  QTest::addColumn<int>("modifiers");
+  QTest::addColumn<int>("row");
+  QTest::newRow("tab") << 0 << int(Qt::Key_Tab) << int(Qt::NoModifier) << 1;
+  QTest::newRow("tab in last row wraps") << 3 << int(Qt::Key_Tab) << int(Qt::NoModifier) << 0;
+  QTest::newRow("shift tab") << 2 << int(Qt::Key_Backtab) << int(Qt::ShiftModifier) << 1;
+  QTest::newRow("shift tab in first row wraps") << 0 << int(Qt::Key_Backtab) << int(Qt::ShiftModifier) << 3;
+  QTest::newRow("down") << 1 << int(Qt::Key_Down) << int(Qt::NoModifier) << 2;
+  QTest::newRow("up") << 1 << int(Qt::Key_Up) << int(Qt::NoModifier) << 0;
+  QTest::newRow("down in last row stays") << 3 << int(Qt::Key_Down) << int(Qt::NoModifier) << 3;
+}
+
+void tst_MacroGrid::cursorKeys() {
+  QFETCH(int, start);
+  QFETCH(int, key);
+  QFETCH(int, modifiers);
+  QFETCH(int, row);
+
+  auto window = Open("<!UNITNAME><!USESCLAUSE><!DATATYPE><!LISTCLASSNAME>", true);
+  QVERIFY(window);
+  auto* grid = window->MacroGrid;
+  grid->setCurrentCell(start, 1);
+  QTRY_VERIFY(grid->CurrentEditor() != nullptr && grid->CurrentEditor()->hasFocus());
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+  QCOMPARE(grid->currentRow(), row);
+  QCOMPARE(grid->currentColumn(), 1);
+  // The editor follows the cursor and keeps the keyboard, so Tab never leaves the table.
+  QVERIFY(grid->CurrentEditor() != nullptr);
+  QCOMPARE(QApplication::focusWidget(), grid->CurrentEditor());
+}
+
+void tst_MacroGrid::typingReachesCellAtOnce() {
+  auto window = Open("<!UNITNAME><!DATATYPE>", true);
+  QVERIFY(window);
+  auto* grid = window->MacroGrid;
+  QWidget* editor = QApplication::focusWidget();
+  QCOMPARE(editor, grid->CurrentEditor());
+  QTest::keyClicks(editor, "MyUnt");
+  QCOMPARE(grid->ValueCell(0), std::string("MyUnt"));
+  QTest::keyClick(editor, Qt::Key_Left);
+  QTest::keyClick(editor, Qt::Key_I);
+  QCOMPARE(grid->ValueCell(0), std::string("MyUnit"));
+  QCOMPARE(qobject_cast<QLineEdit*>(editor)->cursorPosition(), 5);
+  QTest::keyClick(editor, Qt::Key_Tab);
+  QTest::keyClicks(QApplication::focusWidget(), " Integer ");
+  QCOMPARE(grid->ValueCell(1), std::string(" Integer "));
+  QCOMPARE(window->GetMacroValue("datatype"), std::string("Integer"));
+  QCOMPARE(grid->ValueCell(0), std::string("MyUnit"));
+}
+
+void tst_MacroGrid::nameCellsRefuseCursor() {
+  auto window = Open("<!UNITNAME><!DATATYPE>", true);
+  QVERIFY(window);
+  auto* grid = window->MacroGrid;
+  const QRect name_cell = grid->visualRect(grid->model()->index(1, 0));
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, name_cell.center());
+  QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, name_cell.center());
+  QCOMPARE(grid->currentRow(), 0);
+  QCOMPARE(grid->currentColumn(), 1);
+  QVERIFY(grid->selectionModel()->selectedIndexes().size() <= 1);
+  QCOMPARE(grid->NameCell(1), std::string("DATATYPE"));
+  QVERIFY(!(grid->item(1, 0)->flags() & (Qt::ItemIsEditable | Qt::ItemIsSelectable)));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+  QCOMPARE(grid->currentColumn(), 1);
+}
+
+void tst_MacroGrid::rangeSelectionOfValues() {
+  auto window = Open("<!A><!B><!C><!D>", true);
+  QVERIFY(window);
+  auto* grid = window->MacroGrid;
+  const QPoint first = grid->visualRect(grid->model()->index(1, 1)).center();
+  const QPoint last = grid->visualRect(grid->model()->index(3, 1)).center();
+  QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, first);
+  QMouseEvent move(QEvent::MouseMove, last, grid->viewport()->mapToGlobal(last), Qt::NoButton, Qt::LeftButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(grid->viewport(), &move);
+  QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, last);
+  QSet<int> rows;
+  for (const QModelIndex& index : grid->selectionModel()->selectedIndexes()) {
+    QCOMPARE(index.column(), 1);
+    rows.insert(index.row());
+  }
+  QCOMPARE(rows, (QSet<int>{1, 2, 3}));
+}
+
+void tst_MacroGrid::namesKeepButtonFaceWhenSelected() {
+  auto window = Open("<!A><!B><!C>");
+  QVERIFY(window);
+  auto* grid = window->MacroGrid;
+  grid->selectAll();
+  const QImage image = grid->viewport()->grab().toImage();
+  const QPalette palette = grid->palette();
+  // Points clear of the text, the raised edge and the grid lines.
+  const QRect name = grid->visualRect(grid->model()->index(2, 0));
+  QCOMPARE(image.pixelColor(name.right() - 4, name.bottom() - 4), palette.color(QPalette::Button));
+  const QRect value = grid->visualRect(grid->model()->index(2, 1));
+  QCOMPARE(image.pixelColor(value.right() - 4, value.bottom() - 4), palette.color(QPalette::Highlight));
+}
+
+QTEST_MAIN(tst_MacroGrid)
+#include "tst_macro_grid.moc"

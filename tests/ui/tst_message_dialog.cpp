@@ -1,0 +1,139 @@
+#include <QPushButton>
+#include <QtTest>
+
+#include "ui/message_dialog.hpp"
+
+using tarvick::DialogButton;
+using tarvick::DialogButtons;
+using tarvick::DialogKind;
+using tarvick::MessageRequest;
+
+Q_DECLARE_METATYPE(DialogButton)
+Q_DECLARE_METATYPE(DialogButtons)
+
+namespace {
+
+// Runs `act` on the modal dialog once it is up, then shows the request for real.
+DialogButton ShowAndAct(const MessageRequest& request, const std::function<void(QDialog&)>& act) {
+  QTimer::singleShot(0, [act] {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (dialog == nullptr) {
+      QFAIL("no modal dialog is up");
+      return;
+    }
+    act(*dialog);
+  });
+  return tarvick::ShowMessageDialog(request);
+}
+
+}  // namespace
+
+class tst_MessageDialog : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void buttons_data();
+  void buttons();
+  void standardForms_data();
+  void standardForms();
+  void clickAnswers();
+};
+
+void tst_MessageDialog::buttons_data() {
+  QTest::addColumn<DialogButtons>("offered");
+  QTest::addColumn<QStringList>("order");
+  QTest::addColumn<DialogButton>("enter");
+  QTest::addColumn<DialogButton>("escape");
+
+  QTest::newRow("confirmation") << DialogButtons{true, true, false, true} << QStringList{"&Yes", "&No", "Cancel"}
+                                << DialogButton::Yes << DialogButton::Cancel;
+  QTest::newRow("ok only") << DialogButtons{false, false, true, false} << QStringList{"OK"} << DialogButton::Ok
+                           << DialogButton::Ok;
+  QTest::newRow("yes no") << DialogButtons{true, true, false, false} << QStringList{"&Yes", "&No"}
+                          << DialogButton::Yes << DialogButton::No;
+  QTest::newRow("all four") << DialogButtons{true, true, true, true} << QStringList{"&Yes", "&No", "OK", "Cancel"}
+                            << DialogButton::Ok << DialogButton::Cancel;
+  QTest::newRow("ok cancel") << DialogButtons{false, false, true, true} << QStringList{"OK", "Cancel"}
+                             << DialogButton::Ok << DialogButton::Cancel;
+}
+
+void tst_MessageDialog::buttons() {
+  QFETCH(DialogButtons, offered);
+  QFETCH(QStringList, order);
+  QFETCH(DialogButton, enter);
+  QFETCH(DialogButton, escape);
+
+  const MessageRequest request{"Caption", DialogKind::Confirmation, "Proceed?", offered};
+  QStringList seen;
+  QString default_caption;
+  const DialogButton on_enter = ShowAndAct(request, [&](QDialog& dialog) {
+    auto buttons = dialog.findChildren<QPushButton*>();
+    std::sort(buttons.begin(), buttons.end(), [](auto* a, auto* b) { return a->x() < b->x(); });
+    for (auto* button : buttons) {
+      seen << button->text();
+      if (button->isDefault()) default_caption = button->text();
+    }
+    QTest::keyClick(&dialog, Qt::Key_Return);
+  });
+  QCOMPARE(seen, order);
+  QCOMPARE(on_enter, enter);
+  QCOMPARE(tarvick::DefaultButton(offered), enter);
+
+  QCOMPARE(ShowAndAct(request, [](QDialog& dialog) { QTest::keyClick(&dialog, Qt::Key_Escape); }), escape);
+  QCOMPARE(ShowAndAct(request, [](QDialog& dialog) { dialog.close(); }), escape);
+  QCOMPARE(tarvick::EscapeButton(offered), escape);
+}
+
+void tst_MessageDialog::standardForms_data() {
+  QTest::addColumn<int>("form");
+  QTest::addColumn<QString>("caption");
+  QTest::addColumn<DialogKind>("kind");
+  QTest::addColumn<QStringList>("order");
+  QTest::newRow("confirmation") << 0 << "Confirm" << DialogKind::Confirmation << QStringList{"&Yes", "&No", "Cancel"};
+  QTest::newRow("information") << 1 << "Information" << DialogKind::Information << QStringList{"OK"};
+  QTest::newRow("error") << 2 << "Error" << DialogKind::Error << QStringList{"OK"};
+}
+
+void tst_MessageDialog::standardForms() {
+  QFETCH(int, form);
+  QFETCH(QString, caption);
+  QFETCH(DialogKind, kind);
+  QFETCH(QStringList, order);
+
+  const MessageRequest request = form == 0   ? tarvick::ConfirmationRequest("text")
+                                 : form == 1 ? tarvick::InformationRequest("text")
+                                             : tarvick::ErrorRequest("text");
+  QCOMPARE(request.caption, caption);
+  QCOMPARE(request.kind, kind);
+  QCOMPARE(request.text, QString("text"));
+  QString title;
+  QRect geometry;
+  QStringList seen;
+  ShowAndAct(request, [&](QDialog& dialog) {
+    title = dialog.windowTitle();
+    geometry = dialog.geometry();
+    auto buttons = dialog.findChildren<QPushButton*>();
+    std::sort(buttons.begin(), buttons.end(), [](auto* a, auto* b) { return a->x() < b->x(); });
+    for (auto* button : buttons) seen << button->text();
+    dialog.reject();
+  });
+  QCOMPARE(title, caption);
+  QCOMPARE(seen, order);
+  const QPoint screen_center = QGuiApplication::primaryScreen()->availableGeometry().center();
+  QVERIFY2((geometry.center() - screen_center).manhattanLength() <= 2, "the dialog is centred on the screen");
+}
+
+void tst_MessageDialog::clickAnswers() {
+  const MessageRequest request = tarvick::ConfirmationRequest("Proceed?");
+  for (const auto& [name, answer] : {std::pair{"YesButton", DialogButton::Yes}, std::pair{"NoButton", DialogButton::No},
+                                     std::pair{"CancelButton", DialogButton::Cancel}}) {
+    const QString button_name = QString::fromLatin1(name);
+    const DialogButton got = ShowAndAct(request, [&](QDialog& dialog) {
+      QTest::mouseClick(dialog.findChild<QPushButton*>(button_name), Qt::LeftButton);
+    });
+    QCOMPARE(got, answer);
+  }
+}
+
+QTEST_MAIN(tst_MessageDialog)
+#include "tst_message_dialog.moc"
