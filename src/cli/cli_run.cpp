@@ -53,16 +53,6 @@ std::string UndefinedMacrosError(const std::vector<std::string>& names) {
   return tarvick::messages::Format(names.size() == 1 ? messages::kMacroUndefined : messages::kMacrosUndefined, joined);
 }
 
-// As for the window, only something that is not a directory counts as an existing file; a
-// symbolic link counts by what it leads to, and a dangling one counts as a file.
-bool FileExists(const std::string& path) {
-  std::error_code error;
-  const fs::file_status own = fs::symlink_status(path, error);
-  if (!fs::exists(own)) return false;
-  if (!fs::is_symlink(own)) return !fs::is_directory(own);
-  return !fs::is_directory(fs::status(path, error));
-}
-
 void CreateOutputDirectory(const std::string& directory) {
   std::error_code error;
   fs::create_directories(directory, error);
@@ -116,7 +106,7 @@ void Run(const CliOptions& options, std::optional<std::time_t> epoch) {
   const std::string unit_name = ResolveUnitName(registry);
   CreateOutputDirectory(options.output_dir);
   const std::string target = FormTargetPath(options.output_dir, unit_name);
-  if (!options.force && FileExists(target)) {
+  if (!options.force && TargetFileExists(target)) {
     throw FileError(tarvick::messages::Format(messages::kFileExistsNoForce, target),
                     std::make_error_code(std::errc::file_exists));
   }

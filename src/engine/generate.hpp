@@ -32,6 +32,10 @@ std::string UndefinedMacrosQuestion(const std::vector<std::string>& names);
 /// blank ("The UNITNAME cannot be empty.") or when it holds "/", "\" or NUL.
 std::string ResolveUnitName(const MacroRegistry& registry);
 
+/// True when something that is not a directory stands at `path`; a symbolic link counts by what
+/// it leads to, and one that leads nowhere counts as a file (writing would create its target).
+bool TargetFileExists(const std::string& path);
+
 /// The directory's text, the platform's separator, the unit name and the extension, nothing changed.
 std::string FormTargetPath(std::string_view directory, std::string_view unit_name);
 

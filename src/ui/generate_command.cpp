@@ -1,7 +1,43 @@
+#include <filesystem>
+#include <system_error>
+
+#include "engine/generate.hpp"
+#include "engine/macro_error.hpp"
+#include "engine/messages.hpp"
+#include "engine/unit_writer.hpp"
 #include "ui/mainform.hpp"
+#include "ui/qt_text.hpp"
 
 namespace tarvick {
 
-void TTarvickMainform::Generate() {}
+// The order is fixed: blank values, directory, unit name, overwrite question, writing. What
+// a step has done stays when a later one stops the command (a directory the chooser made).
+void TTarvickMainform::Generate() {
+  CheckUndefinedMacros();
+
+  std::error_code error;
+  const std::string preferred(kPreferredStartDirectory);
+  const std::string start = std::filesystem::is_directory(preferred, error) ? preferred : std::string();
+  const std::optional<std::string> directory = environment_.choose_directory(start);
+  if (!directory) return;
+
+  if (registry_ == nullptr) throw EMacroError(messages::Format(messages::kUnknownMacro, "UNITNAME"));
+  const std::string unit_name = ResolveUnitName(*registry_);
+  const std::string target = FormTargetPath(*directory, unit_name);
+  if (TargetFileExists(target) && !Confirm(ToQString(messages::Format(messages::kFileExists, target)))) return;
+  GenerateUnit(target);
+}
+
+void TTarvickMainform::CheckUndefinedMacros() {
+  const std::vector<std::string> blanks = BlankMacroNames(*MacroGrid);
+  if (blanks.empty()) return;
+  if (!Confirm(ToQString(UndefinedMacrosQuestion(blanks)))) throw EAbort();
+}
+
+void TTarvickMainform::GenerateUnit(const std::string& target_path) {
+  if (scanner_ == nullptr) throw EMacroError(messages::Format(messages::kUnknownMacro, "UNITNAME"));
+  tarvick::GenerateUnit(UnitTemplate->Lines(), *scanner_, target_path,
+                        [this](const std::string& report) { Inform(ToQString(report)); });
+}
 
 }  // namespace tarvick

@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,7 @@
 #include "engine/macro_registry.hpp"
 #include "engine/macro_table.hpp"
 #include "engine/scanner.hpp"
+#include "ui/directory_chooser.hpp"
 #include "ui/macro_grid.hpp"
 #include "ui/message_dialog.hpp"
 
@@ -30,6 +32,9 @@ struct MainformEnvironment {
   MessageDialogFn show_message = ShowMessageDialog;
   /// Opens the help file with the desktop's handler.
   std::function<bool(const QUrl&)> open_help;
+  /// Asks for the target directory, starting at the given one; nothing when the user cancels.
+  std::function<std::optional<std::string>(const std::string& start)> choose_directory =
+      [](const std::string& start) { return ChooseDirectory(start); };
 
   /// The running application's command line and program path, with the real dialogs and help.
   static MainformEnvironment FromApplication();
@@ -90,6 +95,10 @@ class TTarvickMainform : public QWidget, public OptionSource {
 
   /// Forwards to MacroRegistry::GetMacroValue.
   std::string GetMacroValue(std::string_view name) const;
+  /// Asks whether to go on when value cells are blank; throws EAbort unless the answer is "&Yes".
+  void CheckUndefinedMacros();
+  /// Forwards to the engine's GenerateUnit over the template, reporting success in an information box.
+  void GenerateUnit(const std::string& target_path);
 
  public slots:
   void FormCreate();
