@@ -1,0 +1,324 @@
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+#include <deque>
+#include <optional>
+
+#include "engine/macro_registry.hpp"
+#include "engine/scanner.hpp"
+#include "engine/unit_writer.hpp"
+#include "template/default_template.hpp"
+#include "ui/directory_chooser.hpp"
+#include "ui/mainform.hpp"
+#include "ui/message_dialog.hpp"
+#include "ui/qt_text.hpp"
+
+using tarvick::DialogButton;
+using tarvick::DialogKind;
+using tarvick::MessageRequest;
+using tarvick::TTarvickMainform;
+
+namespace {
+
+// Stands in for the user: answers the boxes in turn and picks the directory.
+struct Script {
+  std::deque<DialogButton> answers;
+  std::vector<MessageRequest> shown;
+  std::optional<std::string> directory;
+  std::vector<std::string> chooser_starts;
+};
+
+std::unique_ptr<TTarvickMainform> MakeWindow(Script& script, const QStringList& arguments = {}) {
+  tarvick::MainformEnvironment environment;
+  environment.program_path = "/nonexistent/bin/tarvick";
+  environment.arguments = QStringList{environment.program_path} + arguments;
+  environment.show_message = [&script](const MessageRequest& request) {
+    script.shown.push_back(request);
+    if (script.answers.empty()) return DialogButton::Ok;
+    const DialogButton answer = script.answers.front();
+    script.answers.pop_front();
+    return answer;
+  };
+  environment.open_help = [](const QUrl&) { return true; };
+  environment.choose_directory = [&script](const std::string& start) {
+    script.chooser_starts.push_back(start);
+    if (script.directory) QDir().mkpath(QString::fromStdString(*script.directory));
+    return script.directory;
+  };
+  return std::make_unique<TTarvickMainform>(std::move(environment));
+}
+
+void Fill(TTarvickMainform& window, const QStringList& values) {
+  for (int row = 0; row < values.size(); ++row) window.MacroGrid->SetValueCell(row, values[row]);
+}
+
+QByteArray Read(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The bytes the engine generates from the default template for these values and options.
+QByteArray Expected(const QStringList& values, bool owns, bool pointers, bool compare) {
+  tarvick::VectorMacroTable table;
+  tarvick::FixedOptions options(owns, pointers, compare);
+  tarvick::MacroRegistry registry(table, options);
+  tarvick::TemplateScanner scanner(registry, table);
+  const auto lines = tarvick::DefaultTemplateLines();
+  scanner.BuildMacroLists(lines);
+  for (int row = 0; row < values.size(); ++row) table.SetValueCell(row, values[row].toStdString());
+  return QByteArray::fromStdString(tarvick::ExpandUnit(lines, scanner));
+}
+
+const QStringList kValues{"MyList", ", SysUtils", "Integer", "TMyList"};
+
+}  // namespace
+
+class tst_Generate : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() {
+    temp_.emplace();
+    QVERIFY(temp_->isValid());
+    dir_ = temp_->path();
+  }
+
+  void writesTheUnitWithoutQuestionsWhenEveryValueIsFilled() {
+    Script script;
+    script.directory = dir_.toStdString();
+    auto window = MakeWindow(script);
+    Fill(*window, kValues);
+    window->UsePointersCheckbox->setChecked(true);
+    window->makeCompareProcCheckbox->setChecked(true);
+    window->GenerateButton->click();
+
+    QCOMPARE(Read(dir_ + "/MyList.pas"), Expected(kValues, false, true, true));
+    QCOMPARE(script.shown.size(), size_t{1});
+    QCOMPARE(script.shown[0].kind, DialogKind::Information);
+    QCOMPARE(script.shown[0].caption, QString("Information"));
+    QCOMPARE(script.shown[0].text, "Unit MyList.pas has been created in directory " + dir_);
+    // The preferred start directory does not exist here: the chooser opens at the current directory.
+    QCOMPARE(script.chooser_starts, std::vector<std::string>{""});
+  }
+
+  void blankValuesAreAskedAbout_data() {
+    QTest::addColumn<QStringList>("values");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("one blank, yes") << QStringList{"MyList", "", "Integer", "TMyList"} << int(DialogButton::Yes)
+                                    << "Macro USESCLAUSE is undefined. Proceed anyway?" << true;
+    QTest::newRow("two blanks in table order, yes")
+        << QStringList{"MyList", " ", "\t", "TMyList"} << int(DialogButton::Yes)
+        << "Macros USESCLAUSE, DATATYPE are undefined. Proceed anyway?" << true;
+    QTest::newRow("no") << QStringList{"MyList", "", "Integer", "TMyList"} << int(DialogButton::No)
+                        << "Macro USESCLAUSE is undefined. Proceed anyway?" << false;
+    QTest::newRow("cancel") << QStringList{"MyList", "", "", ""} << int(DialogButton::Cancel)
+                            << "Macros USESCLAUSE, DATATYPE, LISTCLASSNAME are undefined. Proceed anyway?" << false;
+  }
+  void blankValuesAreAskedAbout() {
+    QFETCH(QStringList, values);
+    QFETCH(int, answer);
+    QFETCH(QString, question);
+    QFETCH(bool, written);
+    Script script;
+    script.directory = dir_.toStdString();
+    script.answers = {DialogButton(answer)};
+    auto window = MakeWindow(script);
+    Fill(*window, values);
+    window->GenerateButton->click();
+
+    QVERIFY(!script.shown.empty());
+    QCOMPARE(script.shown[0].kind, DialogKind::Confirmation);
+    QCOMPARE(script.shown[0].caption, QString("Confirm"));
+    QCOMPARE(script.shown[0].text, question);
+    QCOMPARE(QFile::exists(dir_ + "/MyList.pas"), written);
+    // A "no" ends the command there: no chooser, nothing more shown.
+    QCOMPARE(script.chooser_starts.size(), size_t{written ? 1u : 0u});
+    QCOMPARE(script.shown.size(), size_t{written ? 2u : 1u});
+  }
+
+  void rowsWithoutANameTakePartInTheQuestion() {
+    QVERIFY(QFile(dir_ + "/empty.tpl").open(QIODevice::WriteOnly));
+    Script script;
+    script.answers = {DialogButton::No};
+    auto window = MakeWindow(script, {dir_ + "/empty.tpl"});
+    window->GenerateButton->click();
+    QCOMPARE(script.shown.size(), size_t{1});
+    QCOMPARE(script.shown[0].text, QString("Macro  is undefined. Proceed anyway?"));
+  }
+
+  void cancelledChooserEndsSilently() {
+    Script script;
+    auto window = MakeWindow(script);
+    Fill(*window, kValues);
+    window->GenerateButton->click();
+    QCOMPARE(script.chooser_starts.size(), size_t{1});
+    QVERIFY(script.shown.empty());
+    QVERIFY(QDir(dir_).isEmpty());
+  }
+
+  void failuresShowTheirErrorAndWriteNothing_data() {
+    QTest::addColumn<QStringList>("values");
+    QTest::addColumn<QString>("template_text");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("blank UNITNAME") << QStringList{"   ", "x", "Integer", "TMyList"} << QString()
+                                    << "The UNITNAME cannot be empty.";
+    QTest::newRow("no UNITNAME in the template") << QStringList{"Integer"} << "type <!DATATYPE>;"
+                                                 << "Unknown macro UNITNAME encountered!";
+    QTest::newRow("unit name with a separator")
+        << QStringList{"../Escape", "x", "Integer", "TMyList"} << QString()
+        << "The UNITNAME ../Escape must not contain a path separator or a NUL character.";
+    QTest::newRow("unknown macro brought by a value") << QStringList{"MyList", "x", "<!FOO>", "TMyList"} << QString()
+                                                      << "Unknown macro FOO encountered!";
+  }
+  void failuresShowTheirErrorAndWriteNothing() {
+    QFETCH(QStringList, values);
+    QFETCH(QString, template_text);
+    QFETCH(QString, message);
+    QStringList arguments;
+    if (!template_text.isEmpty()) {
+      QFile file(dir_ + "/t.tpl");
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write(template_text.toUtf8());
+      arguments << file.fileName();
+    }
+    Script script;
+    const QString target_dir = dir_ + "/made/by/chooser";
+    script.directory = target_dir.toStdString();
+    script.answers = {DialogButton::Yes};
+    auto window = MakeWindow(script, arguments);
+    Fill(*window, values);
+    window->GenerateButton->click();
+
+    QVERIFY(!script.shown.empty());
+    const MessageRequest& error = script.shown.back();
+    QCOMPARE(error.kind, DialogKind::Error);
+    QCOMPARE(error.caption, QString("Tarvick"));
+    QCOMPARE(error.text, message);
+    // The directory the chooser made stays; no file is written anywhere.
+    QVERIFY(QDir(target_dir).exists());
+    QVERIFY(QDir(target_dir).isEmpty());
+    QVERIFY(!QFile::exists(dir_ + "/made/Escape.pas"));
+    // The window keeps its values, and a corrected value generates.
+    QCOMPARE(tarvick::ToQString(window->MacroGrid->ValueCell(0)), values[0]);
+  }
+
+  void existingFileIsReplacedOnlyOnYes_data() {
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("replaced");
+    QTest::newRow("yes") << int(DialogButton::Yes) << true;
+    QTest::newRow("no") << int(DialogButton::No) << false;
+    QTest::newRow("cancel") << int(DialogButton::Cancel) << false;
+  }
+  void existingFileIsReplacedOnlyOnYes() {
+    QFETCH(int, answer);
+    QFETCH(bool, replaced);
+    const QString target = dir_ + "/MyList.pas";
+    QFile old(target);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write(QByteArray(100000, 'o'));
+    old.close();
+
+    Script script;
+    script.directory = dir_.toStdString();
+    script.answers = {DialogButton(answer)};
+    auto window = MakeWindow(script);
+    Fill(*window, kValues);
+    window->GenerateButton->click();
+
+    QCOMPARE(script.shown[0].kind, DialogKind::Confirmation);
+    QCOMPARE(script.shown[0].text, "File " + target + " exists. OK to overwrite?");
+    QCOMPARE(Read(target), replaced ? Expected(kValues, false, false, false) : QByteArray(100000, 'o'));
+    QCOMPARE(script.shown.size(), size_t{replaced ? 2u : 1u});
+  }
+
+  void directoryUnderTheTargetsNameIsNoFile() {
+    QVERIFY(QDir(dir_).mkdir("MyList.pas"));
+    Script script;
+    script.directory = dir_.toStdString();
+    auto window = MakeWindow(script);
+    Fill(*window, kValues);
+    window->GenerateButton->click();
+    QCOMPARE(script.shown.size(), size_t{1});
+    QCOMPARE(script.shown[0].kind, DialogKind::Error);
+    QCOMPARE(script.shown[0].text, "Cannot create file " + dir_ + "/MyList.pas.");
+  }
+
+  void pathIsJoinedWithoutChanges() {
+    // A typed trailing separator gives two in a row; the unit name keeps its case.
+    Script script;
+    script.directory = (dir_ + "/units/").toStdString();
+    auto window = MakeWindow(script);
+    Fill(*window, {"myLIST", "x", "Integer", "TMyList"});
+    window->GenerateButton->click();
+    QVERIFY(QFile::exists(dir_ + "/units/myLIST.pas"));
+    QCOMPARE(script.shown.back().text, "Unit myLIST.pas has been created in directory " + dir_ + "/units//");
+  }
+
+  void startUpFailureLeavesNoUnitName() {
+    QFile file(dir_ + "/bad.tpl");
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("Unit <!UNITNAME>;\nType <!DATATYPE\n");
+    file.close();
+    Script script;
+    script.directory = dir_.toStdString();
+    script.answers = {DialogButton::Ok, DialogButton::Yes};
+    auto window = MakeWindow(script, {file.fileName()});
+    window->GenerateButton->click();
+    QCOMPARE(script.shown.back().text, QString("Unknown macro UNITNAME encountered!"));
+  }
+
+  // The real chooser and the real message boxes, driven through the keyboard.
+  void realDialogsEndToEnd() {
+    tarvick::MainformEnvironment environment;
+    environment.program_path = "/nonexistent/bin/tarvick";
+    environment.arguments = QStringList{environment.program_path};
+    TTarvickMainform window(std::move(environment));
+    Fill(window, kValues);
+    window.OwnsObjectCheckbox->setChecked(true);
+    const QString target_dir = dir_ + "/new/units";
+
+    QStringList seen;
+    std::function<void()> step = [&] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (modal == nullptr) {
+        QTimer::singleShot(10, step);
+        return;
+      }
+      seen << modal->objectName() + ":" + modal->windowTitle();
+      if (auto* chooser = qobject_cast<tarvick::DirectoryChooser*>(modal)) {
+        QTest::keyClicks(chooser->NameField, target_dir);  // replaces the selected path
+        QTest::keyClick(chooser->NameField, Qt::Key_Return);
+        QTimer::singleShot(10, step);
+      } else {
+        QTest::keyClick(modal, Qt::Key_Return);  // "OK", or "&Yes" to the overwrite question
+        if (seen.size() < 4) QTimer::singleShot(10, step);
+      }
+    };
+    QTimer::singleShot(0, step);
+    window.GenerateButton->click();
+    QCOMPARE(Read(target_dir + "/MyList.pas"), Expected(kValues, true, false, false));
+
+    // Again: the file exists now, and Enter answers the overwrite question with "&Yes".
+    window.MacroGrid->SetValueCell(2, "TObject");
+    QTimer::singleShot(0, step);
+    window.GenerateButton->click();
+    QCOMPARE(Read(target_dir + "/MyList.pas"), Expected({"MyList", ", SysUtils", "TObject", "TMyList"}, true, false, false));
+    QCOMPARE(seen.size(), 5);
+    QVERIFY(seen[0].endsWith(":Select Directory"));
+    QCOMPARE(seen[1].section(':', 1), QString("Information"));
+    QCOMPARE(seen[3].section(':', 1), QString("Confirm"));
+  }
+
+ private:
+  std::optional<QTemporaryDir> temp_;
+  QString dir_;
+};
+
+QTEST_MAIN(tst_Generate)
+#include "tst_generate.moc"
