@@ -43,6 +43,7 @@ xdotool type --delay 20 "TIntList"
 xdotool mousemove --window "$window" 240 212 click 1
 xdotool mousemove --window "$window" 24 236 click 1
 sleep 0.3
+/usr/bin/import -window "$window" "$work/tarvick-filled.png" || true
 
 # USESCLAUSE stays blank: Generate asks, and Enter answers "&Yes".
 xdotool key alt+g
