@@ -44,8 +44,11 @@ std::map<std::string, std::string> Values() {
 }
 
 // What a front end does for one Generate: read the template, discover, fill the table, write.
+// The template file is split into lines as it is read, as the command line does.
 void Generate(const std::string& template_path, const std::vector<std::string>* preloaded, const std::string& out) {
-  const std::vector<std::string> lines = preloaded ? *preloaded : ReadTemplateFile(template_path);
+  platform::FileBytes file;
+  if (preloaded == nullptr) file = ReadTemplateBytes(template_path);
+  const TemplateLines lines = preloaded ? TemplateLines(*preloaded) : TemplateLines(file.View());
   VectorMacroTable table;
   FixedOptions options(false, false, true);
   MacroRegistry registry(table, options);
@@ -72,10 +75,10 @@ void BM_CopyBig(benchmark::State& state) {
   const std::string in = DataDir() + "/big.tpl";
   const std::string out = OutputPath("tarvick-bench-copy.pas");
   for (auto _ : state) {
-    std::string bytes;
+    platform::FileBytes bytes;
     if (platform::ReadWholeFile(in, bytes)) state.SkipWithError("cannot read big.tpl");
     std::FILE* file = std::fopen(out.c_str(), "wb");
-    std::fwrite(bytes.data(), 1, bytes.size(), file);
+    std::fwrite(bytes.data.get(), 1, bytes.size, file);
     std::fclose(file);
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *

@@ -71,8 +71,11 @@ void WriteStdout(std::string_view bytes) {
 }
 
 void Run(const CliOptions& options, std::optional<std::time_t> epoch) {
-  const std::vector<std::string> lines =
-      options.template_path ? ReadTemplateFile(*options.template_path) : DefaultTemplateLines();
+  // The template is used as its bytes, split into lines as it is read: a large file is never
+  // copied line by line.
+  platform::FileBytes file;
+  if (options.template_path) file = ReadTemplateBytes(*options.template_path);
+  const TemplateLines lines(options.template_path ? file.View() : DefaultTemplateText());
 
   VectorMacroTable table;
   const FixedOptions checked(options.owns_objects, options.use_pointers, options.compare_proc);

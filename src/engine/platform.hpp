@@ -1,13 +1,23 @@
 #pragma once
 
+#include <memory>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 // The few operating-system calls that the standard library does not offer portably.
 namespace tarvick::platform {
 
+/// A file's bytes, held in a buffer that is not cleared before it is filled.
+struct FileBytes {
+  std::unique_ptr<char[]> data;
+  std::size_t size = 0;
+
+  std::string_view View() const { return {data.get(), size}; }
+};
+
 /// Reads the whole file at `path` into `bytes`; a directory or an unreadable file is an error.
-std::error_code ReadWholeFile(const std::string& path, std::string& bytes);
+std::error_code ReadWholeFile(const std::string& path, FileBytes& bytes);
 
 /// A file opened for writing only by this process, created new under a unique name.
 class TempFile {

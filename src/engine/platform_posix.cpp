@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 
 #include "engine/platform.hpp"
 
@@ -24,7 +26,7 @@ std::string DirectoryOf(const std::string& path) {
 
 }  // namespace
 
-std::error_code ReadWholeFile(const std::string& path, std::string& bytes) {
+std::error_code ReadWholeFile(const std::string& path, FileBytes& bytes) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return LastError();
   struct stat info {};
@@ -33,25 +35,30 @@ std::error_code ReadWholeFile(const std::string& path, std::string& bytes) {
     ::close(fd);
     return error;
   }
-  // Read straight into the result: a regular file's size is known, anything else grows as it comes.
-  bytes.clear();
+  // A regular file's size is known (one byte more sees the end at once); anything else grows as it comes.
+  std::size_t capacity = S_ISREG(info.st_mode) && info.st_size > 0 ? static_cast<std::size_t>(info.st_size) + 1 : 65536;
+  auto buffer = std::make_unique_for_overwrite<char[]>(capacity);
   std::size_t filled = 0;
-  if (S_ISREG(info.st_mode) && info.st_size > 0) bytes.resize(static_cast<std::size_t>(info.st_size) + 1);
   for (;;) {
-    if (bytes.size() - filled < 4096) bytes.resize(bytes.size() < 65536 ? 65536 : bytes.size() * 2);
-    const ssize_t n = ::read(fd, bytes.data() + filled, bytes.size() - filled);
+    if (filled == capacity) {
+      auto larger = std::make_unique_for_overwrite<char[]>(capacity * 2);
+      std::memcpy(larger.get(), buffer.get(), filled);
+      buffer = std::move(larger);
+      capacity *= 2;
+    }
+    const ssize_t n = ::read(fd, buffer.get() + filled, capacity - filled);
     if (n == 0) break;
     if (n < 0) {
       if (errno == EINTR) continue;
       const std::error_code error = LastError();
       ::close(fd);
-      bytes.clear();
       return error;
     }
     filled += static_cast<std::size_t>(n);
   }
-  bytes.resize(filled);
   ::close(fd);
+  bytes.data = std::move(buffer);
+  bytes.size = filled;
   return {};
 }
 

@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <filesystem>
 
 #include "engine/platform.hpp"
@@ -28,23 +30,36 @@ std::string DirectoryOf(const std::string& path) {
 
 }  // namespace
 
-std::error_code ReadWholeFile(const std::string& path, std::string& bytes) {
+std::error_code ReadWholeFile(const std::string& path, FileBytes& bytes) {
   HANDLE file = ::CreateFileW(Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return LastError();
-  bytes.clear();
-  char buffer[1 << 16];
+  std::size_t capacity = 65536;
+  LARGE_INTEGER size{};
+  if (::GetFileSizeEx(file, &size) && size.QuadPart > 0) capacity = static_cast<std::size_t>(size.QuadPart) + 1;
+  auto buffer = std::make_unique_for_overwrite<char[]>(capacity);
+  std::size_t filled = 0;
   for (;;) {
+    if (filled == capacity) {
+      auto larger = std::make_unique_for_overwrite<char[]>(capacity * 2);
+      std::memcpy(larger.get(), buffer.get(), filled);
+      buffer = std::move(larger);
+      capacity *= 2;
+    }
+    const std::size_t want = capacity - filled;
     DWORD n = 0;
-    if (!::ReadFile(file, buffer, sizeof buffer, &n, nullptr)) {
+    if (!::ReadFile(file, buffer.get() + filled, want > (1u << 30) ? (1u << 30) : static_cast<DWORD>(want), &n,
+                    nullptr)) {
       const std::error_code error = LastError();
       ::CloseHandle(file);
       return error;
     }
     if (n == 0) break;
-    bytes.append(buffer, n);
+    filled += n;
   }
   ::CloseHandle(file);
+  bytes.data = std::move(buffer);
+  bytes.size = filled;
   return {};
 }
 

@@ -217,9 +217,9 @@ class Expander {
 TemplateScanner::TemplateScanner(MacroRegistry& registry, MacroTable& table, ExpansionLimits limits)
     : registry_(registry), table_(table), limits_(limits) {}
 
-void TemplateScanner::BuildMacroLists(const std::vector<std::string>& lines) {
+void TemplateScanner::BuildMacroLists(const TemplateLines& lines) {
   registry_.RegisterBuiltinMacros();
-  for (const std::string& line : lines) CollectMacros(line);
+  lines.ForEach([this](std::string_view line) { CollectMacros(line); });
   const int count = static_cast<int>(FTemplateMacros.size());
   if (count != table_.RowCount()) table_.SetRowCount(count);
   const int rows = table_.RowCount();

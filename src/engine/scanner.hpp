@@ -7,6 +7,7 @@
 
 #include "engine/macro_registry.hpp"
 #include "engine/macro_table.hpp"
+#include "engine/template_file.hpp"
 
 namespace tarvick {
 
@@ -39,7 +40,7 @@ class TemplateScanner {
   /// Registers the built-in macros, collects the macros of every line, then sizes the table to
   /// one row per macro (at least 1) and writes the names into column 0. Throws EMacroError on
   /// a malformed line, leaving the table untouched.
-  void BuildMacroLists(const std::vector<std::string>& lines);
+  void BuildMacroLists(const TemplateLines& lines);
 
   /// Appends to the template macros every new, non-built-in name referenced in `line`;
   /// throws EMacroError when a "<!" has no ">" after it.

@@ -28,7 +28,7 @@ constexpr std::size_t kFlushSize = std::size_t{1} << 20;
 
 }  // namespace
 
-void GenerateUnit(const std::vector<std::string>& lines, const TemplateScanner& scanner, const std::string& target_path,
+void GenerateUnit(const TemplateLines& lines, const TemplateScanner& scanner, const std::string& target_path,
                   const ReportFn& report) {
   // The target is only ever replaced by Commit, after every line has expanded. A file error
   // met on the way is kept until then, because an expansion error of a later line comes first.
@@ -51,11 +51,11 @@ void GenerateUnit(const std::vector<std::string>& lines, const TemplateScanner& 
     }
     buffer.clear();
   };
-  for (const std::string& line : lines) {
+  lines.ForEach([&](std::string_view line) {
     scanner.ExpandLineInto(line, buffer);
     buffer.append("\r\n");
     if (buffer.size() >= kFlushSize) flush();
-  }
+  });
   flush();
   if (file_error) std::rethrow_exception(file_error);
   writer->Commit();
@@ -65,12 +65,12 @@ void GenerateUnit(const std::vector<std::string>& lines, const TemplateScanner& 
   }
 }
 
-std::string ExpandUnit(const std::vector<std::string>& lines, const TemplateScanner& scanner) {
+std::string ExpandUnit(const TemplateLines& lines, const TemplateScanner& scanner) {
   std::string out;
-  for (const std::string& line : lines) {
+  lines.ForEach([&](std::string_view line) {
     scanner.ExpandLineInto(line, out);
     out.append("\r\n");
-  }
+  });
   return out;
 }
 

@@ -35,10 +35,10 @@ PathParts SplitTargetPath(std::string_view path, PathStyle style = kNativePathSt
 /// one step, and reports "Unit %s has been created in directory %s". Throws EMacroError for a
 /// line that cannot be expanded (nothing is written), FileError "Cannot create file %s" or
 /// "Stream write error" (an existing target keeps its content in every case).
-void GenerateUnit(const std::vector<std::string>& lines, const TemplateScanner& scanner, const std::string& target_path,
+void GenerateUnit(const TemplateLines& lines, const TemplateScanner& scanner, const std::string& target_path,
                   const ReportFn& report);
 
 /// Expands every template line and returns the unit's bytes, CR LF after every line.
-std::string ExpandUnit(const std::vector<std::string>& lines, const TemplateScanner& scanner);
+std::string ExpandUnit(const TemplateLines& lines, const TemplateScanner& scanner);
 
 }  // namespace tarvick

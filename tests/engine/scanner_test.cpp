@@ -53,13 +53,13 @@ TEST(BuildMacroLists, ListsTemplateMacrosInOrderOfFirstAppearance) {
 
 TEST(BuildMacroLists, TemplateWithoutLinesLeavesOneEmptyRow) {
   Engine e;
-  e.scanner.BuildMacroLists({});
+  e.scanner.BuildMacroLists(std::vector<std::string>{});
   EXPECT_THAT(NameColumn(e.table), ElementsAre(""));
 }
 
 TEST(BuildMacroLists, MalformedLineStopsAndLeavesTableUntouched) {
   Engine e;
-  EXPECT_THAT([&] { e.scanner.BuildMacroLists({"<!A>", "Unit <!B> <!UNITNAME", "<!C>"}); },
+  EXPECT_THAT([&] { e.scanner.BuildMacroLists(std::vector<std::string>{"<!A>", "Unit <!B> <!UNITNAME", "<!C>"}); },
               ThrowsMessage<EMacroError>(StrEq("Macro delimiter \">\" not found in line UNITNAME.")));
   EXPECT_THAT(e.scanner.TemplateMacros(), ElementsAre("A", "B"));
   EXPECT_EQ(e.table.RowCount(), 5);
