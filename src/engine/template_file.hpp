@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -8,15 +9,24 @@
 
 namespace tarvick {
 
+namespace detail {
+inline const char* Find(const char* from, const char* to, char c) {
+  const void* hit = std::memchr(from, c, static_cast<std::size_t>(to - from));
+  return hit != nullptr ? static_cast<const char*>(hit) : to;
+}
+}  // namespace detail
+
 /// Calls `visit` with each line of template bytes: CR LF, a lone CR and a lone LF each end a
 /// line, a break at the very end adds no empty line, and the first NUL byte ends the template.
 template <typename Visit>
 void ForEachTemplateLine(std::string_view bytes, Visit&& visit) {
+  if (bytes.empty()) return;
   const char* pos = bytes.data();
-  const char* const end = pos + bytes.size();
-  while (pos < end && *pos != '\0') {
-    const char* stop = pos;
-    while (stop < end && *stop != '\r' && *stop != '\n' && *stop != '\0') ++stop;
+  // The first NUL ends the template.
+  const char* const end = detail::Find(pos, pos + bytes.size(), '\0');
+  while (pos < end) {
+    // The line ends at the first CR or LF.
+    const char* stop = detail::Find(pos, detail::Find(pos, end, '\n'), '\r');
     visit(std::string_view(pos, static_cast<std::size_t>(stop - pos)));
     pos = stop;
     if (pos < end && *pos == '\r') ++pos;
