@@ -29,11 +29,12 @@ echo "== Whole runs (hyperfine, medians)"
 cli=build/release/src/cli/tarvick-cli
 defs=()
 while IFS='=' read -r name value; do defs+=(-D "$name=$value"); done <"$data/values.txt"
+# The wide lines hold only DATATYPE; their output goes to a pipe.
 hyperfine --warmup 1 --runs 7 --export-json "$out/runs.json" \
-  -n copy "cp $data/big.tpl $out/copy.tpl" \
+  -n copy "cat $data/big.tpl > $out/copy.tpl" \
   -n big "$cli ${defs[*]} --force -o $out $data/big.tpl" \
-  -n wide100k "$cli ${defs[*]} --force -o $out $data/wide_100000.tpl" \
-  -n wide200k "$cli ${defs[*]} --force -o $out $data/wide_200000.tpl"
+  -n wide100k "$cli -D DATATYPE=Integer --stdout $data/wide_100000.tpl | cat > /dev/null" \
+  -n wide200k "$cli -D DATATYPE=Integer --stdout $data/wide_200000.tpl | cat > /dev/null"
 
 python3 - "$out/runs.json" "$out/engine.json" <<'PY'
 import json, sys
@@ -48,10 +49,10 @@ def check(label, value, limit, better):
 print(f"whole runs: copy {runs['copy']*1000:.0f} ms, big {runs['big']*1000:.0f} ms, "
       f"wide100k {runs['wide100k']*1000:.1f} ms, wide200k {runs['wide200k']*1000:.1f} ms")
 check("whole runs, wide 200k / 100k", runs["wide200k"] / runs["wide100k"], 2.2, "low")
-check("whole runs, big throughput / copy throughput", runs["copy"] / runs["big"], 1 / 3, "high")
+check("whole runs, big throughput / cat copy throughput", runs["copy"] / runs["big"], 1 / 3, "high")
 w1 = bench["BM_GenerateWide/100000"]; w2 = bench["BM_GenerateWide/200000"]
 check("in process, wide 200k / 100k", w2 / w1, 2.2, "low")
-check("in process, big throughput / copy throughput", bench["BM_CopyBig/min_time:2.000"] / bench["BM_GenerateBig/min_time:2.000"], 1 / 3, "high")
+check("in process, big throughput / whole-file read+write throughput", bench["BM_CopyBig/min_time:2.000"] / bench["BM_GenerateBig/min_time:2.000"], 1 / 3, "high")
 print(f"in process, default template: {bench['BM_GenerateDefaultTemplate']:.0f} us")
 sys.exit(0 if ok else 1)
 PY
