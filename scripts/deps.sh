@@ -9,7 +9,7 @@ TARVICK_PACKAGES=(
   qt6-base-dev libxkbcommon-dev libcli11-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev fp-compiler
-  xvfb xauth xdotool imagemagick desktop-file-utils hyperfine python3 time
+  xvfb xauth xdotool x11-utils imagemagick desktop-file-utils hyperfine python3 time
   clang libclang-rt-14-dev
   # run time: the window's Arial (metric-compatible Liberation), opening the help file
   fonts-liberation2 xdg-utils

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QIcon>
 #include <QTimer>
 
 #include "engine/platform.hpp"
@@ -9,6 +10,7 @@ int main(int argc, char* argv[]) {
   tarvick::platform::IgnoreFileSizeSignal();
   QApplication application(argc, argv);
   QApplication::setApplicationName(tarvick::ApplicationTitle(QApplication::applicationFilePath()));
+  QApplication::setWindowIcon(QIcon(":/tarvick.xpm"));
   tarvick::TTarvickMainform mainform;
   mainform.show();
   // For start-up measurements: quit as soon as the shown window leaves the event loop idle.

@@ -28,6 +28,10 @@ echo "$geometry" | grep -q 'Geometry: 576x253' || { echo "wrong size"; exit 1; }
 # Without a window manager the window sits where the program put it: the middle of 1024 x 768.
 echo "$geometry" | grep -Eq 'Position: 224,25[78] ' || { echo "not centred"; exit 1; }
 
+# The program's 32 x 32 icon is the window's icon: 2 numbers of size, then 1024 pixels.
+icon_words=$(xprop -id "$window" -notype 32c _NET_WM_ICON | tr ',' '\n' | wc -l)
+[ "$icon_words" -ge 1026 ] || { echo "window has no 32 x 32 icon"; exit 1; }
+
 # The window is mapped before it is painted; wait until the picture is no longer uniform.
 tries=0
 while :; do
