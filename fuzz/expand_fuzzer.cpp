@@ -28,9 +28,11 @@ struct Outcome {
 };
 
 [[noreturn]] void Fail(const char* what, std::string_view line, const Outcome& fast, const Outcome& literal) {
-  std::fprintf(stderr, "%s\nline: \"%.*s\"\nfast:    failed=%d error=\"%s\" line=\"%s\"\nliteral: failed=%d error=\"%s\" line=\"%s\"\n",
-               what, static_cast<int>(line.size()), line.data(), fast.failed, fast.error.c_str(), fast.line.c_str(),
-               literal.failed, literal.error.c_str(), literal.line.c_str());
+  std::fprintf(
+      stderr,
+      "%s\nline: \"%.*s\"\nfast:    failed=%d error=\"%s\" line=\"%s\"\nliteral: failed=%d error=\"%s\" line=\"%s\"\n",
+      what, static_cast<int>(line.size()), line.data(), fast.failed, fast.error.c_str(), fast.line.c_str(),
+      literal.failed, literal.error.c_str(), literal.line.c_str());
   std::abort();
 }
 
