@@ -1,10 +1,15 @@
 #include <fcntl.h>
 #include <gmock/gmock.h>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -107,6 +112,11 @@ class TarvickCli : public ::testing::Test {
           ::chdir(work_.c_str()) != 0) {
         ::_exit(127);
       }
+      if (file_size_limit_) {
+        const rlimit limit = {*file_size_limit_, *file_size_limit_};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(127);
+      }
+      if (without_root_ && ::geteuid() == 0 && !DropRoot()) ::_exit(127);
       ::execve(kProgram, argv.data(), envp.data());
       ::_exit(127);
     }
@@ -118,8 +128,27 @@ class TarvickCli : public ::testing::Test {
     return result;
   }
 
+  // Takes the identity of "nobody" for good, in a child process.
+  static bool DropRoot() { return ::setgroups(0, nullptr) == 0 && ::setgid(65534) == 0 && ::setuid(65534) == 0; }
+
+  // Permission bits do not stop root: when the tests run as root, Run then starts the program
+  // as "nobody". False when that is not possible here.
+  bool RunWithoutRoot() {
+    without_root_ = true;
+    if (::geteuid() != 0) return true;
+    fs::permissions(root_, fs::perms::all);
+    fs::permissions(work_, fs::perms::all);
+    const pid_t pid = ::fork();
+    if (pid == 0) ::_exit(DropRoot() ? 0 : 1);
+    int status = 0;
+    return pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  }
+
   fs::path root_;
   fs::path work_;
+  // Limits of the program's process: the largest file it may write, and whether it runs without root.
+  std::optional<rlim_t> file_size_limit_;
+  bool without_root_ = false;
 };
 
 // The unit that the engine itself generates from `lines` with these values and options.
@@ -506,3 +535,126 @@ TEST_F(TarvickCli, MatchesEngineForEveryOptionCombination) {
 }
 
 }  // namespace
+
+TEST_F(TarvickCli, WriteStoppingShortKeepsTheOldFile) {
+  std::string text = "Unit <!UNITNAME>;\r\n";
+  for (int i = 0; i < 20000; ++i) text.append(100, 'x').append("\r\n");  // 2 MB
+  WriteBytes(work_ / "t.tpl", text);
+  WriteBytes(work_ / "U.pas", "old content\r\n");
+  const auto before = Snapshot(work_);
+  file_size_limit_ = 64 * 1024;
+  const Result result = Run({"t.tpl", "-D", "UNITNAME=U", "--force"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err, "tarvick-cli: Stream write error\n");
+  EXPECT_EQ(Snapshot(work_), before);
+}
+
+TEST_F(TarvickCli, FullFileSystemKeepsTheOldFile) {
+  const fs::path small = work_ / "small";
+  fs::create_directory(small);
+  if (::mount("tarvick-test", small.c_str(), "tmpfs", 0, "size=64k") != 0) {
+    GTEST_SKIP() << "cannot mount a small tmpfs here: " << std::strerror(errno);
+  }
+  struct Unmount {
+    const fs::path& path;
+    ~Unmount() { ::umount2(path.c_str(), MNT_DETACH); }
+  } unmount{small};
+  std::string text = "Unit <!UNITNAME>;\r\n";
+  for (int i = 0; i < 2000; ++i) text.append(100, 'x').append("\r\n");  // 200 KB
+  WriteBytes(work_ / "t.tpl", text);
+  WriteBytes(small / "U.pas", "old content\r\n");
+  const auto before = Snapshot(work_);
+  const Result result = Run({"t.tpl", "-D", "UNITNAME=U", "-o", "small", "--force"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err, "tarvick-cli: Stream write error\n");
+  EXPECT_EQ(Snapshot(work_), before);
+}
+
+TEST_F(TarvickCli, PermissionsThatStopReadingAndWriting) {
+  struct Case {
+    std::string name;
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"template without read permission", {"locked.tpl", "--stdout"}, "Cannot open file locked.tpl"},
+      {"directory without write permission",
+       {"t.tpl", "-D", "UNITNAME=U", "-o", "locked", "--force"},
+       "Cannot create file locked/U.pas"},
+  };
+  if (!RunWithoutRoot()) GTEST_SKIP() << "running as root and cannot start the program as another user";
+  WriteBytes(work_ / "t.tpl", "Unit <!UNITNAME>;\r\n");
+  WriteBytes(work_ / "locked.tpl", "Unit <!UNITNAME>;\r\n");
+  fs::permissions(work_ / "locked.tpl", fs::perms::none);
+  fs::create_directory(work_ / "locked");
+  WriteBytes(work_ / "locked" / "U.pas", "old content\r\n");
+  fs::permissions(work_ / "locked", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                        fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+  const auto before = Snapshot(work_);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Result result = Run(c.args);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "tarvick-cli: " + c.message + "\n");
+  }
+  fs::permissions(work_ / "locked", fs::perms::all);
+  fs::permissions(work_ / "locked.tpl", fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(Snapshot(work_), before);
+}
+
+TEST_F(TarvickCli, BinaryAndNulBytes) {
+  std::string text = "Unit <!UNITNAME>;\r\n";
+  for (int c = 1; c < 256; ++c) text.push_back(static_cast<char>(c));
+  text.append("\r\n<!X>\n");
+  text.push_back('\0');
+  text.append("after the NUL <!unclosed\r\n");
+  WriteBytes(work_ / "t.tpl", text);
+  std::string expected = "Unit U;\r\n";
+  for (int c = 1; c < 256; ++c) {
+    // LF and CR are line breaks of the template, written as CR LF.
+    if (c == '\n' || c == '\r') {
+      expected.append("\r\n");
+    } else {
+      expected.push_back(static_cast<char>(c));
+    }
+  }
+  // The value loses the control byte in front when it is trimmed.
+  expected.append("\r\n\x7f\xff<\r\n");
+  const Result result = Run({"t.tpl", "--stdout", "-D", "UNITNAME=U", "-D", "X=\x01\x7f\xff<"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.err, "");
+  EXPECT_TRUE(result.out == expected) << ::testing::PrintToString(result.out);
+}
+
+// A unit line and 2 million lines of 100 bytes, 200 MB; the unit has as many lines. Only the
+// results are checked here: speed is the benchmarks' business.
+TEST_F(TarvickCli, TwoHundredMegabyteTemplate) {
+  constexpr int kChunks = 200;
+  constexpr int kLinesPerChunk = 10'000;
+  std::string chunk;
+  for (int i = 0; i < kLinesPerChunk; ++i) chunk.append("<!X>").append(94, 'y').append("\r\n");
+  {
+    std::ofstream out(work_ / "big.tpl", std::ios::binary);
+    out << "Unit <!UNITNAME>;\r\n";
+    for (int i = 0; i < kChunks; ++i) out.write(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+  }
+  ASSERT_GE(fs::file_size(work_ / "big.tpl"), std::uintmax_t{200'000'000});
+  const Result result = Run({"big.tpl", "-D", "UNITNAME=Big", "-D", "X=ab"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.err, "");
+  const fs::path unit = work_ / "Big.pas";
+  EXPECT_EQ(fs::file_size(unit), std::uintmax_t{11} + std::uintmax_t{kChunks} * kLinesPerChunk * 98);
+  std::ifstream in(unit, std::ios::binary);
+  std::string head(11 + 98, '\0');
+  in.read(head.data(), static_cast<std::streamsize>(head.size()));
+  EXPECT_EQ(head, "Unit Big;\r\nab" + std::string(94, 'y') + "\r\n");
+  in.seekg(-98, std::ios::end);
+  std::string tail(98, '\0');
+  in.read(tail.data(), static_cast<std::streamsize>(tail.size()));
+  EXPECT_EQ(tail, "ab" + std::string(94, 'y') + "\r\n");
+  in.close();
+  fs::remove(work_ / "big.tpl");
+  fs::remove(unit);
+}

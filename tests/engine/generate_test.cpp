@@ -45,7 +45,8 @@ TEST(ResolveUnitName, RefusesWhatCannotNameAFileInTheDirectory) {
       {"   ", "The UNITNAME cannot be empty."},
       {"../evil", "The UNITNAME ../evil must not contain a path separator or a NUL character."},
       {"a\\b", "The UNITNAME a\\b must not contain a path separator or a NUL character."},
-      {std::string("a\0b", 3), std::string("The UNITNAME a\0b must not contain a path separator or a NUL character.", 72)},
+      {std::string("a\0b", 3),
+       std::string("The UNITNAME a") + '\0' + "b must not contain a path separator or a NUL character."},
   };
   for (const Case& c : cases) {
     Engine e;

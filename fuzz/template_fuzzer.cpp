@@ -1,0 +1,151 @@
+// Reads the input as a template file and checks the lines and the macro discovery against a
+// plain re-reading of the file rules, independent of the engine's code.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/macro_error.hpp"
+#include "engine/macro_registry.hpp"
+#include "engine/macro_table.hpp"
+#include "engine/name_compare.hpp"
+#include "engine/scanner.hpp"
+#include "engine/template_file.hpp"
+
+namespace {
+
+[[noreturn]] void Fail(const char* what, std::string_view detail = {}) {
+  std::fprintf(stderr, "%s: \"%.*s\"\n", what, static_cast<int>(detail.size()), detail.data());
+  std::abort();
+}
+
+void Check(bool ok, const char* what, std::string_view detail = {}) {
+  if (!ok) Fail(what, detail);
+}
+
+// The file rules as a state machine fed one byte at a time: CR LF, a lone CR and a lone LF end a
+// line, a break at the end adds no line, and NUL ends the template.
+std::vector<std::string> ReadLines(std::string_view bytes) {
+  enum class State { LineStart, InLine, AfterCr };
+  std::vector<std::string> lines;
+  std::string current;
+  State state = State::LineStart;
+  for (const char c : bytes) {
+    if (c == '\0') break;
+    if (state == State::AfterCr && c == '\n') {
+      state = State::LineStart;
+      continue;
+    }
+    if (c == '\r' || c == '\n') {
+      lines.push_back(current);
+      current.clear();
+      state = c == '\r' ? State::AfterCr : State::LineStart;
+      continue;
+    }
+    current.push_back(c);
+    state = State::InLine;
+  }
+  if (state == State::InLine) lines.push_back(current);
+  return lines;
+}
+
+// The bytes before the first NUL with every break written as LF and a final break dropped.
+std::string NormalizedText(std::string_view bytes) {
+  std::string text;
+  for (std::size_t i = 0; i < bytes.size() && bytes[i] != '\0'; ++i) {
+    if (bytes[i] == '\r') {
+      text.push_back('\n');
+      if (i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+    } else {
+      text.push_back(bytes[i]);
+    }
+  }
+  if (!text.empty() && text.back() == '\n') text.pop_back();
+  return text;
+}
+
+// The names of a line read left to right, or the text after the first "<!" without a ">".
+struct LineMacros {
+  std::vector<std::string> names;
+  bool unclosed = false;
+  std::string rest;
+};
+
+LineMacros ScanLine(const std::string& line) {
+  LineMacros result;
+  std::size_t i = 0;
+  while (i + 1 < line.size()) {
+    if (line[i] != '<' || line[i + 1] != '!') {
+      ++i;
+      continue;
+    }
+    std::size_t j = i + 2;
+    std::string name;
+    while (j < line.size() && line[j] != '>') name.push_back(line[j++]);
+    if (j == line.size()) {
+      result.unclosed = true;
+      result.rest = line.substr(i + 2);
+      return result;
+    }
+    result.names.push_back(name);
+    i = j + 1;
+  }
+  return result;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  const std::vector<std::string> lines = tarvick::ParseTemplate(bytes);
+
+  for (const std::string& line : lines) {
+    Check(line.find_first_of(std::string_view("\r\n\0", 3)) == std::string::npos, "line holds CR, LF or NUL", line);
+  }
+  Check(lines == ReadLines(bytes), "lines differ from the file rules");
+  std::string joined;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i > 0) joined.push_back('\n');
+    joined.append(lines[i]);
+  }
+  Check(joined == NormalizedText(bytes), "joined lines differ from the text", joined);
+
+  tarvick::VectorMacroTable table;
+  const tarvick::FixedOptions options;
+  tarvick::MacroRegistry registry(table, options);
+  registry.RegisterBuiltinMacros();
+  tarvick::TemplateScanner scanner(registry, table);
+  std::vector<std::string> expected;
+  for (const std::string& line : lines) {
+    const LineMacros found = ScanLine(line);
+    std::string error;
+    try {
+      scanner.CollectMacros(line);
+    } catch (const tarvick::EMacroError& e) {
+      error = e.what();
+    }
+    const std::size_t known_before = expected.size();
+    for (const std::string& name : found.names) {
+      if (registry.BuiltinIndexOf(name) >= 0) continue;
+      bool known = false;
+      for (const std::string& seen : expected) known = known || tarvick::NameMatches(seen, name);
+      if (!known) expected.push_back(name);
+    }
+    if (found.unclosed) {
+      Check(error == "Macro delimiter \">\" not found in line " + found.rest + ".", "wrong delimiter error", error);
+    } else {
+      Check(error.empty(), "error on a well-formed line", error);
+    }
+    Check(scanner.TemplateMacros() == expected, "collected names differ", line);
+    // Names new in this line are written in it as references.
+    for (std::size_t i = known_before; i < expected.size(); ++i) {
+      const std::string& name = scanner.TemplateMacros()[i];
+      Check(line.find("<!" + name + ">") != std::string::npos, "collected name not written as a reference", name);
+    }
+    if (!error.empty()) break;
+  }
+  return 0;
+}
