@@ -78,7 +78,7 @@ void BM_CopyBig(benchmark::State& state) {
     platform::FileBytes bytes;
     if (platform::ReadWholeFile(in, bytes)) state.SkipWithError("cannot read big.tpl");
     std::FILE* file = std::fopen(out.c_str(), "wb");
-    std::fwrite(bytes.data.get(), 1, bytes.size, file);
+    std::fwrite(bytes.View().data(), 1, bytes.View().size(), file);
     std::fclose(file);
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *

@@ -8,12 +8,27 @@
 // The few operating-system calls that the standard library does not offer portably.
 namespace tarvick::platform {
 
-/// A file's bytes, held in a buffer that is not cleared before it is filled.
-struct FileBytes {
-  std::unique_ptr<char[]> data;
-  std::size_t size = 0;
+/// A file's bytes: a large regular file is mapped into memory, anything else is read into a
+/// buffer that is not cleared before it is filled.
+class FileBytes {
+ public:
+  FileBytes() = default;
+  FileBytes(FileBytes&& other) noexcept { *this = std::move(other); }
+  FileBytes& operator=(FileBytes&& other) noexcept;
+  FileBytes(const FileBytes&) = delete;
+  FileBytes& operator=(const FileBytes&) = delete;
+  ~FileBytes() { Release(); }
 
-  std::string_view View() const { return {data.get(), size}; }
+  std::string_view View() const { return {data_, size_}; }
+
+ private:
+  friend std::error_code ReadWholeFile(const std::string& path, FileBytes& bytes);
+  void Release() noexcept;
+
+  std::unique_ptr<char[]> buffer_;
+  const char* data_ = nullptr;
+  std::size_t size_ = 0;
+  bool mapped_ = false;
 };
 
 /// Reads the whole file at `path` into `bytes`; a directory or an unreadable file is an error.

@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include "engine/platform.hpp"
 
@@ -26,7 +28,34 @@ std::string DirectoryOf(const std::string& path) {
 
 }  // namespace
 
+FileBytes& FileBytes::operator=(FileBytes&& other) noexcept {
+  if (this != &other) {
+    Release();
+    buffer_ = std::move(other.buffer_);
+    data_ = std::exchange(other.data_, nullptr);
+    size_ = std::exchange(other.size_, 0);
+    mapped_ = std::exchange(other.mapped_, false);
+  }
+  return *this;
+}
+
+void FileBytes::Release() noexcept {
+  if (mapped_) ::munmap(const_cast<char*>(data_), size_);
+  buffer_.reset();
+  data_ = nullptr;
+  size_ = 0;
+  mapped_ = false;
+}
+
+namespace {
+
+// Below this size reading costs less than setting up a mapping.
+constexpr std::size_t kMapFrom = std::size_t{1} << 20;
+
+}  // namespace
+
 std::error_code ReadWholeFile(const std::string& path, FileBytes& bytes) {
+  bytes.Release();
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return LastError();
   struct stat info {};
@@ -35,8 +64,22 @@ std::error_code ReadWholeFile(const std::string& path, FileBytes& bytes) {
     ::close(fd);
     return error;
   }
+  const bool regular = S_ISREG(info.st_mode) && info.st_size > 0;
+  if (regular && static_cast<std::size_t>(info.st_size) >= kMapFrom) {
+    // A populated private mapping shares the page cache instead of copying the file into
+    // freshly faulted memory, which for large templates is most of the cost of reading.
+    const auto size = static_cast<std::size_t>(info.st_size);
+    void* mapping = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+    if (mapping != MAP_FAILED) {
+      ::close(fd);
+      bytes.data_ = static_cast<const char*>(mapping);
+      bytes.size_ = size;
+      bytes.mapped_ = true;
+      return {};
+    }
+  }
   // A regular file's size is known (one byte more sees the end at once); anything else grows as it comes.
-  std::size_t capacity = S_ISREG(info.st_mode) && info.st_size > 0 ? static_cast<std::size_t>(info.st_size) + 1 : 65536;
+  std::size_t capacity = regular ? static_cast<std::size_t>(info.st_size) + 1 : 65536;
   auto buffer = std::make_unique_for_overwrite<char[]>(capacity);
   std::size_t filled = 0;
   for (;;) {
@@ -57,8 +100,9 @@ std::error_code ReadWholeFile(const std::string& path, FileBytes& bytes) {
     filled += static_cast<std::size_t>(n);
   }
   ::close(fd);
-  bytes.data = std::move(buffer);
-  bytes.size = filled;
+  bytes.buffer_ = std::move(buffer);
+  bytes.data_ = bytes.buffer_.get();
+  bytes.size_ = filled;
   return {};
 }
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <filesystem>
 
 #include "engine/platform.hpp"
@@ -29,6 +30,24 @@ std::string DirectoryOf(const std::string& path) {
 }
 
 }  // namespace
+
+FileBytes& FileBytes::operator=(FileBytes&& other) noexcept {
+  if (this != &other) {
+    Release();
+    buffer_ = std::move(other.buffer_);
+    data_ = std::exchange(other.data_, nullptr);
+    size_ = std::exchange(other.size_, 0);
+    mapped_ = std::exchange(other.mapped_, false);
+  }
+  return *this;
+}
+
+void FileBytes::Release() noexcept {
+  buffer_.reset();
+  data_ = nullptr;
+  size_ = 0;
+  mapped_ = false;
+}
 
 std::error_code ReadWholeFile(const std::string& path, FileBytes& bytes) {
   HANDLE file = ::CreateFileW(Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
@@ -58,8 +77,10 @@ std::error_code ReadWholeFile(const std::string& path, FileBytes& bytes) {
     filled += n;
   }
   ::CloseHandle(file);
-  bytes.data = std::move(buffer);
-  bytes.size = filled;
+  bytes.Release();
+  bytes.buffer_ = std::move(buffer);
+  bytes.data_ = bytes.buffer_.get();
+  bytes.size_ = filled;
   return {};
 }
 
