@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 // The few operating-system calls that the standard library does not offer portably.
 namespace tarvick::platform {
@@ -14,7 +15,16 @@ class FileBytes {
  public:
   FileBytes() = default;
   FileBytes(FileBytes&& other) noexcept { *this = std::move(other); }
-  FileBytes& operator=(FileBytes&& other) noexcept;
+  FileBytes& operator=(FileBytes&& other) noexcept {
+    if (this != &other) {
+      Release();
+      buffer_ = std::move(other.buffer_);
+      data_ = std::exchange(other.data_, nullptr);
+      size_ = std::exchange(other.size_, 0);
+      mapped_ = std::exchange(other.mapped_, false);
+    }
+    return *this;
+  }
   FileBytes(const FileBytes&) = delete;
   FileBytes& operator=(const FileBytes&) = delete;
   ~FileBytes() { Release(); }

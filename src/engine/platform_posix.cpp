@@ -28,17 +28,6 @@ std::string DirectoryOf(const std::string& path) {
 
 }  // namespace
 
-FileBytes& FileBytes::operator=(FileBytes&& other) noexcept {
-  if (this != &other) {
-    Release();
-    buffer_ = std::move(other.buffer_);
-    data_ = std::exchange(other.data_, nullptr);
-    size_ = std::exchange(other.size_, 0);
-    mapped_ = std::exchange(other.mapped_, false);
-  }
-  return *this;
-}
-
 void FileBytes::Release() noexcept {
   if (mapped_) ::munmap(const_cast<char*>(data_), size_);
   buffer_.reset();
