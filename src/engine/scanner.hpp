@@ -63,6 +63,7 @@ class TemplateScanner {
 
  private:
   void Expand(std::string_view line, std::string& out, std::string* line_on_error) const;
+  bool ExpandPlainReferences(std::string_view line, std::string& out) const;
 
   MacroRegistry& registry_;
   MacroTable& table_;

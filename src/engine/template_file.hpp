@@ -10,6 +10,14 @@
 namespace tarvick {
 
 namespace detail {
+// True when every CR is followed by LF and every LF follows a CR.
+inline bool OnlyCrLfBreaks(const char* p, std::size_t n) {
+  if (n == 0) return true;
+  unsigned char bad = static_cast<unsigned char>((p[0] == '\n') | (p[n - 1] == '\r'));
+  for (std::size_t i = 0; i + 1 < n; ++i) bad |= static_cast<unsigned char>((p[i] == '\r') != (p[i + 1] == '\n'));
+  return bad == 0;
+}
+
 inline const char* Find(const char* from, const char* to, char c) {
   const void* hit = std::memchr(from, c, static_cast<std::size_t>(to - from));
   return hit != nullptr ? static_cast<const char*>(hit) : to;
@@ -24,9 +32,12 @@ void ForEachTemplateLine(std::string_view bytes, Visit&& visit) {
   const char* pos = bytes.data();
   // The first NUL ends the template.
   const char* const end = detail::Find(pos, pos + bytes.size(), '\0');
+  // Where every break is CR LF, the first LF alone tells where a line ends.
+  const bool crlf = detail::OnlyCrLfBreaks(pos, static_cast<std::size_t>(end - pos));
   while (pos < end) {
     // The line ends at the first CR or LF.
-    const char* stop = detail::Find(pos, detail::Find(pos, end, '\n'), '\r');
+    const char* stop = crlf ? detail::Find(pos, end, '\n') : detail::Find(pos, detail::Find(pos, end, '\n'), '\r');
+    if (crlf && stop != end) --stop;
     visit(std::string_view(pos, static_cast<std::size_t>(stop - pos)));
     pos = stop;
     if (pos < end && *pos == '\r') ++pos;

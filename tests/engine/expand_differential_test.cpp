@@ -76,6 +76,16 @@ TEST(ExpandMacros, AgreesWithLiteralAlgorithmOnRandomInput) {
         const Outcome fast = Capture(line, [&](std::string& l) { scanner.ExpandMacros(l); });
         const Outcome literal =
             Capture(line, [&](std::string& l) { testing::LiteralExpandMacros(l, registry, c.limits); });
+        // The writer's way: appended to earlier output.
+        const Outcome appended = Capture(line, [&](std::string& l) {
+          std::string out = "earlier<";
+          scanner.ExpandLineInto(l, out);
+          l = out.substr(8);
+        });
+        EXPECT_EQ(appended.error, literal.error) << "line \"" << line << "\"";
+        if (literal.error.empty()) {
+          EXPECT_EQ(appended.line, literal.line) << "line \"" << line << "\"";
+        }
         ASSERT_EQ(fast, literal) << "line \"" << line << "\" values \"" << table.ValueCell(0) << "\" \""
                                  << table.ValueCell(1) << "\" \"" << table.ValueCell(2) << "\" \""
                                  << table.ValueCell(3) << "\"";
