@@ -227,16 +227,29 @@ void TemplateScanner::BuildMacroLists(const TemplateLines& lines) {
 }
 
 void TemplateScanner::CollectMacros(std::string_view line) {
+  const char* const data = line.data();
   std::size_t pos = 0;
   for (;;) {
-    const std::size_t start = line.find("<!", pos);
-    if (start == std::string_view::npos) return;
+    const auto* lt = static_cast<const char*>(std::memchr(data + pos, '<', line.size() - pos));
+    if (lt == nullptr) return;
+    const auto start = static_cast<std::size_t>(lt - data);
+    if (start + 1 >= line.size() || line[start + 1] != '!') {
+      pos = start + 1;
+      continue;
+    }
     const std::string_view rest = line.substr(start + 2);
     const std::size_t gt = rest.find('>');
     if (gt == std::string_view::npos) throw EMacroError(messages::Format(messages::kDelimiterNotFound, rest));
     const std::string_view name = rest.substr(0, gt);
-    if (registry_.BuiltinIndexOf(name) < 0) {
-      bool known = false;
+    // A name written as before is known already; that is by far the most common case.
+    bool known = false;
+    for (const std::string& existing : FTemplateMacros) {
+      if (existing == name) {
+        known = true;
+        break;
+      }
+    }
+    if (!known && registry_.BuiltinIndexOf(name) < 0) {
       for (const std::string& existing : FTemplateMacros) {
         if (NameMatches(existing, name)) {
           known = true;
