@@ -19,7 +19,8 @@ using DateSource = std::function<std::tm()>;
 /// Today's date in local time, from the system clock.
 std::tm LocalToday();
 
-/// The date of a Unix time, taken in UTC (for reproducible builds).
+/// The date of a Unix time, taken in UTC (for reproducible builds); all fields 0 (day 0 of
+/// the month) when the instant's year does not fit the C library's calendar.
 std::tm UtcDate(std::time_t instant);
 
 /// Sets `value` to `today` in the C library's short date format of the current LC_TIME locale ("%x").
