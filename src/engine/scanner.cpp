@@ -303,15 +303,14 @@ bool TemplateScanner::ExpandPlainReferences(std::string_view line, std::string& 
 }
 
 void TemplateScanner::Expand(std::string_view line, std::string& out, std::string* line_on_error) const {
-  if (std::memchr(line.data(), '<', line.size()) == nullptr) {
-    out.append(line);
-    return;
-  }
   // The partly expanded line of an error message needs the general way; the writer does not.
   if (line_on_error == nullptr) {
     const std::size_t begin = out.size();
     if (ExpandPlainReferences(line, out)) return;
     out.resize(begin);
+  } else if (std::memchr(line.data(), '<', line.size()) == nullptr) {
+    out.append(line);
+    return;
   }
   Expander(line, out, line_on_error, registry_, limits_).Run();
 }
