@@ -45,12 +45,8 @@ void ApplyDefines(const std::vector<Define>& defines, const TemplateScanner& sca
 }
 
 std::string UndefinedMacrosError(const std::vector<std::string>& names) {
-  std::string joined;
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    if (i > 0) joined.append(", ");
-    joined.append(names[i]);
-  }
-  return tarvick::messages::Format(names.size() == 1 ? messages::kMacroUndefined : messages::kMacrosUndefined, joined);
+  return tarvick::messages::Format(names.size() == 1 ? messages::kMacroUndefined : messages::kMacrosUndefined,
+                                   JoinMacroNames(names));
 }
 
 void CreateOutputDirectory(const std::string& directory) {

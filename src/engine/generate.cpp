@@ -17,13 +17,18 @@ std::vector<std::string> BlankMacroNames(const MacroTable& table) {
   return names;
 }
 
-std::string UndefinedMacrosQuestion(const std::vector<std::string>& names) {
+std::string JoinMacroNames(const std::vector<std::string>& names) {
   std::string joined;
-  for (const std::string& name : names) {
-    if (&name != &names.front()) joined.append(", ");
-    joined.append(name);
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) joined.append(", ");
+    joined.append(names[i]);
   }
-  return messages::Format(names.size() == 1 ? messages::kMacroUndefined : messages::kMacrosUndefined, joined);
+  return joined;
+}
+
+std::string UndefinedMacrosQuestion(const std::vector<std::string>& names) {
+  return messages::Format(names.size() == 1 ? messages::kMacroUndefined : messages::kMacrosUndefined,
+                          JoinMacroNames(names));
 }
 
 std::string ResolveUnitName(const MacroRegistry& registry) {

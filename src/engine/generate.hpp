@@ -25,6 +25,9 @@ inline constexpr std::string_view kUnitExtension = ".pas";
 /// The name cells of the rows whose value cell is blank (only bytes of code 32 or less), in row order.
 std::vector<std::string> BlankMacroNames(const MacroTable& table);
 
+/// The names joined by ", ", in their order.
+std::string JoinMacroNames(const std::vector<std::string>& names);
+
 /// The question about blank values: singular for one name, plural with the names joined by ", ".
 std::string UndefinedMacrosQuestion(const std::vector<std::string>& names);
 
