@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 
+#include "engine/bulk_expander.hpp"
 #include "engine/macro_registry.hpp"
 #include "engine/platform.hpp"
 #include "engine/scanner.hpp"
@@ -86,6 +87,41 @@ void BM_CopyBig(benchmark::State& state) {
   std::filesystem::remove(out);
 }
 
+// The parts of BM_GenerateBig on the file held in memory: discovering the macros, and
+// expanding into a sink that drops the output.
+void BM_DiscoverBig(benchmark::State& state) {
+  const platform::FileBytes file = ReadTemplateBytes(DataDir() + "/big.tpl");
+  for (auto _ : state) {
+    VectorMacroTable table;
+    FixedOptions options;
+    MacroRegistry registry(table, options);
+    TemplateScanner scanner(registry, table);
+    scanner.BuildMacroLists(TemplateLines(file.View()));
+    benchmark::DoNotOptimize(table.RowCount());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(file.View().size()));
+}
+
+void BM_ExpandBig(benchmark::State& state) {
+  const platform::FileBytes file = ReadTemplateBytes(DataDir() + "/big.tpl");
+  const TemplateLines lines(file.View());
+  VectorMacroTable table;
+  FixedOptions options(false, false, true);
+  MacroRegistry registry(table, options);
+  TemplateScanner scanner(registry, table);
+  scanner.BuildMacroLists(lines);
+  const auto values = Values();
+  for (int row = 0; row < table.RowCount(); ++row) {
+    if (const auto it = values.find(table.NameCell(row)); it != values.end()) table.SetValueCell(row, it->second);
+  }
+  for (auto _ : state) {
+    std::size_t written = 0;
+    ExpandTemplateBytes(scanner, file.View(), std::size_t{1} << 20, [&](std::string_view piece) { written += piece.size(); });
+    benchmark::DoNotOptimize(written);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(file.View().size()));
+}
+
 void BM_GenerateWide(benchmark::State& state) {
   const std::string in = DataDir() + "/wide_" + std::to_string(state.range(0)) + ".tpl";
   const std::vector<std::string> lines = ReadTemplateFile(in);
@@ -104,6 +140,8 @@ void BM_GenerateDefaultTemplate(benchmark::State& state) {
 
 BENCHMARK(BM_CopyBig)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_GenerateBig)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_DiscoverBig)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExpandBig)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GenerateWide)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GenerateDefaultTemplate)->Unit(benchmark::kMicrosecond);
 

@@ -74,11 +74,15 @@ std::string MacroRegistry::GetMacroValue(std::string_view name) const {
     FBuiltinMacros[static_cast<std::size_t>(builtin)].value(value);
     return value;
   }
-  if (const int row = table_.IndexOf(name); row >= 0) {
-    const std::string cell = table_.ValueCell(row);
-    return std::string(TrimControl(cell));
-  }
+  if (std::optional<std::string> value = TableValue(name)) return std::move(*value);
   throw EMacroError(messages::Format(messages::kUnknownMacro, name));
+}
+
+std::optional<std::string> MacroRegistry::TableValue(std::string_view name) const {
+  const int row = table_.IndexOf(name);
+  if (row < 0) return std::nullopt;
+  const std::string cell = table_.ValueCell(row);
+  return std::string(TrimControl(cell));
 }
 
 }  // namespace tarvick

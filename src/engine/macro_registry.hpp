@@ -2,6 +2,7 @@
 
 #include <ctime>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,6 +57,9 @@ class MacroRegistry {
   /// The value of a macro: a built-in routine's result, else the trimmed value cell of the first
   /// matching row; throws EMacroError "Unknown macro %s encountered!" when nothing matches.
   std::string GetMacroValue(std::string_view name) const;
+
+  /// The trimmed value cell of the first table row matching `name`, or nothing; built-ins aside.
+  std::optional<std::string> TableValue(std::string_view name) const;
 
   /// The built-in macros in registration order.
   const std::vector<BuiltinMacro>& BuiltinMacros() const { return FBuiltinMacros; }

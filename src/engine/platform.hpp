@@ -9,8 +9,8 @@
 // The few operating-system calls that the standard library does not offer portably.
 namespace tarvick::platform {
 
-/// A file's bytes: a large regular file is mapped into memory, anything else is read into a
-/// buffer that is not cleared before it is filled.
+/// A file's bytes, read into a buffer that is not cleared before it is filled; a large regular
+/// file gets memory of its own, in huge pages where the system offers them.
 class FileBytes {
  public:
   FileBytes() = default;
@@ -21,7 +21,8 @@ class FileBytes {
       buffer_ = std::move(other.buffer_);
       data_ = std::exchange(other.data_, nullptr);
       size_ = std::exchange(other.size_, 0);
-      mapped_ = std::exchange(other.mapped_, false);
+      mapping_ = std::exchange(other.mapping_, nullptr);
+      mapping_size_ = std::exchange(other.mapping_size_, 0);
     }
     return *this;
   }
@@ -38,7 +39,8 @@ class FileBytes {
   std::unique_ptr<char[]> buffer_;
   const char* data_ = nullptr;
   std::size_t size_ = 0;
-  bool mapped_ = false;
+  void* mapping_ = nullptr;
+  std::size_t mapping_size_ = 0;
 };
 
 /// Reads the whole file at `path` into `bytes`; a directory or an unreadable file is an error.

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -29,17 +30,54 @@ std::string DirectoryOf(const std::string& path) {
 }  // namespace
 
 void FileBytes::Release() noexcept {
-  if (mapped_) ::munmap(const_cast<char*>(data_), size_);
+  if (mapping_ != nullptr) ::munmap(mapping_, mapping_size_);
+  mapping_ = nullptr;
+  mapping_size_ = 0;
   buffer_.reset();
   data_ = nullptr;
   size_ = 0;
-  mapped_ = false;
 }
 
 namespace {
 
-// Below this size reading costs less than setting up a mapping.
-constexpr std::size_t kMapFrom = std::size_t{1} << 20;
+// From this size on a file is read into memory of its own: touching a fresh page costs far
+// more than copying its bytes (on virtual machines above all), and one huge page takes that
+// cost once for 512 small ones.
+constexpr std::size_t kOwnMemoryFrom = std::size_t{1} << 20;
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+
+// Reads from `fd` into `buffer` from `filled` on until the end of the file or until the
+// buffer is full; returns the bytes now in it.
+std::size_t ReadInto(int fd, char* buffer, std::size_t capacity, std::size_t filled, std::error_code& error) {
+  while (filled < capacity) {
+    const ssize_t n = ::read(fd, buffer + filled, capacity - filled);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      error = LastError();
+      break;
+    }
+    filled += static_cast<std::size_t>(n);
+  }
+  return filled;
+}
+
+// An anonymous mapping of `size` bytes (a multiple of kHugePage) that starts on a huge page
+// boundary and asks for huge pages; nullptr when there is no memory.
+char* MapAligned(std::size_t size) {
+  void* raw = ::mmap(nullptr, size + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (raw == MAP_FAILED) return nullptr;
+  const auto base = reinterpret_cast<std::uintptr_t>(raw);
+  const std::uintptr_t start = (base + kHugePage - 1) & ~(std::uintptr_t{kHugePage} - 1);
+  if (start > base) ::munmap(raw, start - base);
+  if (const std::uintptr_t tail = base + size + kHugePage - (start + size); tail > 0) {
+    ::munmap(reinterpret_cast<void*>(start + size), tail);
+  }
+#ifdef MADV_HUGEPAGE
+  ::madvise(reinterpret_cast<void*>(start), size, MADV_HUGEPAGE);
+#endif
+  return reinterpret_cast<char*>(start);
+}
 
 }  // namespace
 
@@ -54,39 +92,47 @@ std::error_code ReadWholeFile(const std::string& path, FileBytes& bytes) {
     return error;
   }
   const bool regular = S_ISREG(info.st_mode) && info.st_size > 0;
-  if (regular && static_cast<std::size_t>(info.st_size) >= kMapFrom) {
-    // A populated private mapping shares the page cache instead of copying the file into
-    // freshly faulted memory, which for large templates is most of the cost of reading.
-    const auto size = static_cast<std::size_t>(info.st_size);
-    void* mapping = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
-    if (mapping != MAP_FAILED) {
-      ::close(fd);
-      bytes.data_ = static_cast<const char*>(mapping);
-      bytes.size_ = size;
-      bytes.mapped_ = true;
-      return {};
-    }
-  }
   // A regular file's size is known (one byte more sees the end at once); anything else grows as it comes.
   std::size_t capacity = regular ? static_cast<std::size_t>(info.st_size) + 1 : 65536;
-  auto buffer = std::make_unique_for_overwrite<char[]>(capacity);
+  std::error_code error;
   std::size_t filled = 0;
-  for (;;) {
-    if (filled == capacity) {
-      auto larger = std::make_unique_for_overwrite<char[]>(capacity * 2);
-      std::memcpy(larger.get(), buffer.get(), filled);
-      buffer = std::move(larger);
-      capacity *= 2;
+  if (capacity > kOwnMemoryFrom) {
+    const std::size_t size = (capacity + kHugePage - 1) & ~(kHugePage - 1);
+    if (char* memory = MapAligned(size)) {
+      filled = ReadInto(fd, memory, size, 0, error);
+      if (!error && filled < size) {
+        ::close(fd);
+        bytes.mapping_ = memory;
+        bytes.mapping_size_ = size;
+        bytes.data_ = memory;
+        bytes.size_ = filled;
+        return {};
+      }
+      // The file grew while it was read: carry on in a buffer that can grow too.
+      if (!error) {
+        capacity = size * 2;
+        bytes.buffer_ = std::make_unique_for_overwrite<char[]>(capacity);
+        std::memcpy(bytes.buffer_.get(), memory, filled);
+      }
+      ::munmap(memory, size);
+      if (error) {
+        ::close(fd);
+        return error;
+      }
     }
-    const ssize_t n = ::read(fd, buffer.get() + filled, capacity - filled);
-    if (n == 0) break;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      const std::error_code error = LastError();
+  }
+  auto buffer = bytes.buffer_ ? std::move(bytes.buffer_) : std::make_unique_for_overwrite<char[]>(capacity);
+  for (;;) {
+    filled = ReadInto(fd, buffer.get(), capacity, filled, error);
+    if (error) {
       ::close(fd);
       return error;
     }
-    filled += static_cast<std::size_t>(n);
+    if (filled < capacity) break;
+    auto larger = std::make_unique_for_overwrite<char[]>(capacity * 2);
+    std::memcpy(larger.get(), buffer.get(), filled);
+    buffer = std::move(larger);
+    capacity *= 2;
   }
   ::close(fd);
   bytes.buffer_ = std::move(buffer);

@@ -2,9 +2,11 @@
 
 #include <cstring>
 
+#include "engine/byte_events.hpp"
 #include "engine/macro_error.hpp"
 #include "engine/messages.hpp"
 #include "engine/name_compare.hpp"
+#include "engine/spelling_map.hpp"
 
 namespace tarvick {
 
@@ -219,7 +221,11 @@ TemplateScanner::TemplateScanner(MacroRegistry& registry, MacroTable& table, Exp
 
 void TemplateScanner::BuildMacroLists(const TemplateLines& lines) {
   registry_.RegisterBuiltinMacros();
-  lines.ForEach([this](std::string_view line) { CollectMacros(line); });
+  if (lines.HoldsBytes()) {
+    CollectTemplateMacros(lines.Bytes());
+  } else {
+    lines.ForEach([this](std::string_view line) { CollectMacros(line); });
+  }
   const int count = static_cast<int>(FTemplateMacros.size());
   if (count != table_.RowCount()) table_.SetRowCount(count);
   const int rows = table_.RowCount();
@@ -240,26 +246,46 @@ void TemplateScanner::CollectMacros(std::string_view line) {
     const std::string_view rest = line.substr(start + 2);
     const std::size_t gt = rest.find('>');
     if (gt == std::string_view::npos) throw EMacroError(messages::Format(messages::kDelimiterNotFound, rest));
-    const std::string_view name = rest.substr(0, gt);
-    // A name written as before is known already; that is by far the most common case.
-    bool known = false;
-    for (const std::string& existing : FTemplateMacros) {
-      if (existing == name) {
-        known = true;
-        break;
-      }
-    }
-    if (!known && registry_.BuiltinIndexOf(name) < 0) {
-      for (const std::string& existing : FTemplateMacros) {
-        if (NameMatches(existing, name)) {
-          known = true;
-          break;
-        }
-      }
-      if (!known) FTemplateMacros.emplace_back(name);
-    }
+    AddTemplateMacro(rest.substr(0, gt));
     pos = start + 2 + gt + 1;
   }
+}
+
+// The same as CollectMacros on every line of `bytes`, in one pass over the whole buffer:
+// a name never spans a line break, so only the bytes after each "<!" need looking at.
+void TemplateScanner::CollectTemplateMacros(std::string_view bytes) {
+  detail::OpenerEvents events(bytes);
+  detail::SpellingMap<char> seen;
+  const char* const data = bytes.data();
+  const std::size_t size = bytes.size();
+  for (std::size_t pos = 0;;) {
+    const std::size_t at = events.Next(pos);
+    if (at == size || data[at] == '\0') return;
+    pos = at + 1;
+    if (at + 1 >= size || data[at + 1] != '!') continue;
+    const std::size_t close = detail::FindNameEnd(bytes, at + 2);
+    if (close == size || data[close] != '>') {
+      throw EMacroError(messages::Format(messages::kDelimiterNotFound, bytes.substr(at + 2, close - at - 2)));
+    }
+    const std::string_view name = bytes.substr(at + 2, close - at - 2);
+    if (seen.Find(name) == nullptr) {
+      seen.Insert(name, 1);
+      AddTemplateMacro(name);
+    }
+    pos = close + 1;
+  }
+}
+
+void TemplateScanner::AddTemplateMacro(std::string_view name) {
+  // A name written as before is known already; that is by far the most common case.
+  for (const std::string& existing : FTemplateMacros) {
+    if (existing == name) return;
+  }
+  if (registry_.BuiltinIndexOf(name) >= 0) return;
+  for (const std::string& existing : FTemplateMacros) {
+    if (NameMatches(existing, name)) return;
+  }
+  FTemplateMacros.emplace_back(name);
 }
 
 // Most lines hold only references whose values neither start a reference nor join the text

@@ -58,10 +58,15 @@ class TemplateScanner {
   /// The template macros in order of first appearance, spelled as first written.
   const std::vector<std::string>& TemplateMacros() const { return FTemplateMacros; }
 
+  /// The bounds on expanding one line.
+  const ExpansionLimits& Limits() const { return limits_; }
+
   /// The registry that values come from.
   const MacroRegistry& Registry() const { return registry_; }
 
  private:
+  void CollectTemplateMacros(std::string_view bytes);
+  void AddTemplateMacro(std::string_view name);
   void Expand(std::string_view line, std::string& out, std::string* line_on_error) const;
   bool ExpandPlainReferences(std::string_view line, std::string& out) const;
 

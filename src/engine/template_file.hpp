@@ -52,6 +52,11 @@ class TemplateLines {
   TemplateLines(const std::vector<std::string>& lines) : held_(&lines) {}  // NOLINT: lines are lines
   explicit TemplateLines(std::string_view bytes) : bytes_(bytes) {}
 
+  /// True when the lines are split from bytes as they are read.
+  bool HoldsBytes() const { return held_ == nullptr; }
+  /// The bytes that the lines are split from; empty when they are held one string a line.
+  std::string_view Bytes() const { return bytes_; }
+
   /// Calls `visit` with every line, first to last.
   template <typename Visit>
   void ForEach(Visit&& visit) const {

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "engine/atomic_file_writer.hpp"
+#include "engine/bulk_expander.hpp"
 #include "engine/macro_error.hpp"
 #include "engine/messages.hpp"
 
@@ -23,8 +24,27 @@ PathParts SplitTargetPath(std::string_view path, PathStyle style) {
 
 namespace {
 
-// Output is expanded into this buffer and handed to the file in pieces of about this size.
-constexpr std::size_t kFlushSize = std::size_t{1} << 20;
+// Output is expanded into a buffer and handed to the file in pieces of about this size.
+constexpr std::size_t kPieceSize = std::size_t{1} << 20;
+
+// Expands every line, CR LF after each, passing the output to `sink` in pieces.
+void ExpandLines(const TemplateLines& lines, const TemplateScanner& scanner, const OutputSink& sink) {
+  if (lines.HoldsBytes()) {
+    ExpandTemplateBytes(scanner, lines.Bytes(), kPieceSize, sink);
+    return;
+  }
+  std::string buffer;
+  buffer.reserve(kPieceSize + 4096);
+  lines.ForEach([&](std::string_view line) {
+    scanner.ExpandLineInto(line, buffer);
+    buffer.append("\r\n");
+    if (buffer.size() >= kPieceSize) {
+      sink(buffer);
+      buffer.clear();
+    }
+  });
+  if (!buffer.empty()) sink(buffer);
+}
 
 }  // namespace
 
@@ -39,24 +59,14 @@ void GenerateUnit(const TemplateLines& lines, const TemplateScanner& scanner, co
   } catch (const FileError&) {
     file_error = std::current_exception();
   }
-  std::string buffer;
-  buffer.reserve(kFlushSize + 4096);
-  auto flush = [&] {
-    if (!file_error) {
-      try {
-        writer->Write(buffer);
-      } catch (const FileError&) {
-        file_error = std::current_exception();
-      }
+  ExpandLines(lines, scanner, [&](std::string_view piece) {
+    if (file_error) return;
+    try {
+      writer->Write(piece);
+    } catch (const FileError&) {
+      file_error = std::current_exception();
     }
-    buffer.clear();
-  };
-  lines.ForEach([&](std::string_view line) {
-    scanner.ExpandLineInto(line, buffer);
-    buffer.append("\r\n");
-    if (buffer.size() >= kFlushSize) flush();
   });
-  flush();
   if (file_error) std::rethrow_exception(file_error);
   writer->Commit();
   if (report) {
@@ -67,10 +77,7 @@ void GenerateUnit(const TemplateLines& lines, const TemplateScanner& scanner, co
 
 std::string ExpandUnit(const TemplateLines& lines, const TemplateScanner& scanner) {
   std::string out;
-  lines.ForEach([&](std::string_view line) {
-    scanner.ExpandLineInto(line, out);
-    out.append("\r\n");
-  });
+  ExpandLines(lines, scanner, [&out](std::string_view piece) { out.append(piece); });
   return out;
 }
 

@@ -1,0 +1,270 @@
+#include "engine/bulk_expander.hpp"
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/byte_events.hpp"
+#include "engine/spelling_map.hpp"
+
+namespace tarvick {
+namespace {
+
+// Copies of up to this many bytes move a fixed block, which the buffers below allow for.
+constexpr std::size_t kShortCopy = 32;
+
+// Copies `n` bytes; may read and write up to kShortCopy bytes from `src` and `dst` whatever `n` is.
+inline void CopyPadded(char* dst, const char* src, std::size_t n) {
+  if (n <= kShortCopy) {
+    std::memcpy(dst, src, kShortCopy);
+  } else {
+    std::memcpy(dst, src, n);
+  }
+}
+
+// A value as it stands in the text, with room to be copied in one fixed block. A value that
+// holds no '<' can start or join a reference only through its first byte ('!') or, when it is
+// empty, through the bytes around it.
+struct Value {
+  std::string padded;  // the value, then kShortCopy NUL bytes
+  std::size_t size = 0;
+  bool has_opener = false;
+
+  explicit Value(std::string_view text)
+      : padded(std::string(text) + std::string(kShortCopy, '\0')),
+        size(text.size()),
+        has_opener(text.find('<') != std::string_view::npos) {}
+  std::string_view Text() const { return {padded.data(), size}; }
+};
+
+// What a name spelled one way resolves to during one expansion. Table values cannot change
+// while a template expands, so each spelling is looked up once; built-ins are asked at every
+// reference (DATE reads the clock each time).
+struct Resolution {
+  enum class Kind { Table, Builtin, Unknown } kind;
+  std::optional<Value> value;
+};
+
+// The output under way: bytes that are not yet passed on, with kShortCopy bytes to spare.
+class Output {
+ public:
+  explicit Output(std::size_t capacity) { Reserve(capacity); }
+
+  std::size_t Size() const { return size_; }
+  bool Empty() const { return size_ == 0; }
+  char Back() const { return data_[size_ - 1]; }
+  std::string_view View() const { return {data_.get(), size_}; }
+  void Clear() { size_ = 0; }
+  void Truncate(std::size_t size) { size_ = size; }
+
+  // Appends `n` bytes from `src`, which may be read up to kShortCopy bytes whatever `n` is.
+  void AppendPadded(const char* src, std::size_t n) {
+    if (size_ + n > capacity_) Reserve(2 * (size_ + n));
+    CopyPadded(data_.get() + size_, src, n);
+    size_ += n;
+  }
+  void Append(std::string_view bytes) {
+    if (size_ + bytes.size() > capacity_) Reserve(2 * (size_ + bytes.size()));
+    std::memcpy(data_.get() + size_, bytes.data(), bytes.size());
+    size_ += bytes.size();
+  }
+
+ private:
+  void Reserve(std::size_t capacity) {
+    auto larger = std::make_unique_for_overwrite<char[]>(capacity + kShortCopy);
+    if (size_ > 0) std::memcpy(larger.get(), data_.get(), size_);
+    data_ = std::move(larger);
+    capacity_ = capacity;
+  }
+
+  std::unique_ptr<char[]> data_;
+  std::size_t size_ = 0;
+  std::size_t capacity_ = 0;
+};
+
+// Expands a whole buffer in one left-to-right pass. Text between references, CR LF breaks
+// included, is copied as it stands (the output ends its lines with CR LF too), and a reference
+// whose value holds no '<' and joins nothing around it is replaced in place, which is what
+// rescanning the line gives for it. Anything else - a value that brings '<', a '<' or '!' that
+// would join, an unknown name, a missing '>', a line that reaches the length bound - sends the
+// whole line through ExpandLineInto, which gives the exact result or error. A line takes at
+// most one replacement per 3 bytes here, so the replacement bound is never reached.
+class BulkExpander {
+ public:
+  BulkExpander(const TemplateScanner& scanner, std::string_view bytes, std::size_t piece_size, const OutputSink& sink)
+      : scanner_(scanner),
+        bytes_(bytes),
+        data_(bytes.data()),
+        size_(bytes.size()),
+        piece_size_(piece_size),
+        max_line_length_(scanner.Limits().max_line_length),
+        sink_(sink),
+        out_(piece_size + (piece_size >> 3) + 4096),
+        events_(bytes) {}
+
+  void Run() {
+    std::size_t pos = 0;
+    for (;;) {
+      const std::size_t at = events_.Next(pos);
+      if (at == size_ || data_[at] == '\0') {
+        Finish(at);
+        return;
+      }
+      if (const std::size_t start = events_.LineStart(at); start > line_start_) {
+        line_start_ = start;
+        line_end_ = kUnknown;
+      }
+      pos = data_[at] == '<' ? Opener(at) : LoneBreak(at);
+    }
+  }
+
+ private:
+  static constexpr std::size_t kUnknown = ~std::size_t{0};
+
+  // Handles a '<' at `at`; returns where scanning goes on.
+  std::size_t Opener(std::size_t at) {
+    if (at + 1 >= size_ || data_[at + 1] != '!') return at + 1;
+    const std::size_t close = detail::FindNameEnd(bytes_, at + 2);
+    if (close == size_ || data_[close] != '>') return ExpandLineExactly(at);
+
+    if (copy_from_ <= line_start_) {
+      // The first reference of a line: what is out so far ends at a line's end.
+      if (out_.Size() + (line_start_ - copy_from_) >= piece_size_) Pass(line_start_);
+      out_line_start_ = out_.Size() + (line_start_ - copy_from_);
+    }
+    CopyTemplate(at);
+
+    const Value* value = Resolve(bytes_.substr(at + 2, close - at - 2));
+    if (value == nullptr || value->has_opener) return ExpandLineExactly(at);
+    if (out_.Size() > out_line_start_ && out_.Back() == '<') {
+      const bool joins = value->size == 0 ? close + 1 < size_ && data_[close + 1] == '!' : value->padded[0] == '!';
+      if (joins) return ExpandLineExactly(at);
+    }
+    const std::size_t length = out_.Size() - out_line_start_ + value->size;
+    if (length + (size_ - close - 1) > max_line_length_) {
+      // The line may reach the length bound; check as exactly as the line-by-line way does.
+      if (line_end_ == kUnknown) line_end_ = detail::FindLineEnd(bytes_, close + 1);
+      const std::size_t limit = std::max(max_line_length_, line_end_ - line_start_);
+      if (length + (line_end_ - close - 1) > limit) return ExpandLineExactly(at);
+    }
+    out_.AppendPadded(value->padded.data(), value->size);
+    copy_from_ = close + 1;
+    return close + 1;
+  }
+
+  // Handles a lone CR or lone LF at `at`, which ends the current line; returns where the next line starts.
+  std::size_t LoneBreak(std::size_t at) {
+    CopyTemplate(at);
+    out_.Append("\r\n");
+    copy_from_ = line_start_ = at + 1;
+    line_end_ = kUnknown;
+    if (out_.Size() >= piece_size_) Pass(copy_from_);
+    return at + 1;
+  }
+
+  // Ends the template at `end` (its size or its first NUL) and passes on what is left.
+  void Finish(std::size_t end) {
+    line_start_ = std::max(line_start_, events_.LineStart(end));
+    if (line_start_ < end) {
+      // The last line has no break of its own.
+      CopyTemplate(end);
+      out_.Append("\r\n");
+      copy_from_ = end;
+    }
+    Pass(std::max(copy_from_, end));
+  }
+
+  // Moves the template bytes from copy_from_ up to `upto` into the output.
+  void CopyTemplate(std::size_t upto) {
+    const std::size_t n = upto - copy_from_;
+    if (copy_from_ + kShortCopy <= size_) {
+      out_.AppendPadded(data_ + copy_from_, n);
+    } else {
+      out_.Append(bytes_.substr(copy_from_, n));
+    }
+    copy_from_ = upto;
+  }
+
+  // Expands the current line from its start the exact way, replacing whatever of it is out
+  // already; `from` is any position of the line. Returns where the next line starts.
+  std::size_t ExpandLineExactly(std::size_t from) {
+    const std::size_t end = detail::FindLineEnd(bytes_, from);
+    if (copy_from_ <= line_start_) {
+      CopyTemplate(line_start_);
+    } else {
+      out_.Truncate(out_line_start_);
+    }
+    line_.clear();
+    scanner_.ExpandLineInto(bytes_.substr(line_start_, end - line_start_), line_);
+    line_.append("\r\n");
+    out_.Append(line_);
+    std::size_t next = end;
+    if (next < size_ && data_[next] == '\r') ++next;
+    if (next < size_ && data_[next] == '\n') ++next;
+    if (end == size_ || data_[end] == '\0') next = size_;
+    copy_from_ = line_start_ = next;
+    line_end_ = kUnknown;
+    if (out_.Size() >= piece_size_) Pass(next);
+    return next;
+  }
+
+  // Passes on the output so far and then the template bytes up to `upto`, which stand as they are.
+  void Pass(std::size_t upto) {
+    if (!out_.Empty()) sink_(out_.View());
+    out_.Clear();
+    if (upto > copy_from_) sink_(bytes_.substr(copy_from_, upto - copy_from_));
+    copy_from_ = upto;
+  }
+
+  // The value of a name, or nullptr when only the exact way can tell (an unknown name).
+  const Value* Resolve(std::string_view name) {
+    Resolution* known = resolved_.Find(name);
+    if (known == nullptr) {
+      const MacroRegistry& registry = scanner_.Registry();
+      if (registry.BuiltinIndexOf(name) >= 0) {
+        known = &resolved_.Insert(name, {Resolution::Kind::Builtin, std::nullopt});
+      } else if (std::optional<std::string> text = registry.TableValue(name)) {
+        known = &resolved_.Insert(name, {Resolution::Kind::Table, Value(*text)});
+      } else {
+        known = &resolved_.Insert(name, {Resolution::Kind::Unknown, std::nullopt});
+      }
+    }
+    switch (known->kind) {
+      case Resolution::Kind::Table:
+        return &*known->value;
+      case Resolution::Kind::Builtin:
+        builtin_.emplace(scanner_.Registry().GetMacroValue(name));
+        return &*builtin_;
+      case Resolution::Kind::Unknown:
+        break;
+    }
+    return nullptr;
+  }
+
+  const TemplateScanner& scanner_;
+  std::string_view bytes_;
+  const char* data_;
+  std::size_t size_;
+  std::size_t piece_size_;
+  std::size_t max_line_length_;
+  const OutputSink& sink_;
+  Output out_;
+  detail::TemplateEvents events_;
+  std::size_t copy_from_ = 0;       // template bytes before this are out already
+  std::size_t line_start_ = 0;      // where the current line starts in the template
+  std::size_t line_end_ = kUnknown;  // where it ends, once a check needed to know
+  std::size_t out_line_start_ = 0;  // where it starts in out_; valid when copy_from_ > line_start_
+  detail::SpellingMap<Resolution> resolved_;
+  std::optional<Value> builtin_;
+  std::string line_;
+};
+
+}  // namespace
+
+void ExpandTemplateBytes(const TemplateScanner& scanner, std::string_view bytes, std::size_t piece_size,
+                         const OutputSink& sink) {
+  BulkExpander(scanner, bytes, piece_size, sink).Run();
+}
+
+}  // namespace tarvick

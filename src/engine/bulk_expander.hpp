@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string_view>
+
+#include "engine/scanner.hpp"
+
+namespace tarvick {
+
+/// Receives expanded output in order, in pieces that stay valid only during the call.
+using OutputSink = std::function<void(std::string_view bytes)>;
+
+/// Expands every line of a template file's bytes (the line rules of ForEachTemplateLine) and
+/// passes the output, CR LF after every line, to `sink` in order, about `piece_size` bytes at
+/// a time. Gives exactly what expanding line by line with ExpandLineInto gives and throws as it
+/// does; nothing of the line that fails, or of any line after it, is passed on.
+void ExpandTemplateBytes(const TemplateScanner& scanner, std::string_view bytes, std::size_t piece_size,
+                         const OutputSink& sink);
+
+}  // namespace tarvick
