@@ -22,8 +22,9 @@ class AtomicFileWriter {
   /// Appends bytes; throws FileError "Stream write error" when writing stops short.
   void Write(std::string_view bytes);
 
-  /// Flushes and puts the file in the target's place; throws FileError "Stream write error"
-  /// when the data cannot be flushed, "Cannot create file %s" when the target cannot be replaced.
+  /// Closes the file, flushing it to the disk first when it replaces an existing target, and
+  /// puts it in the target's place; throws FileError "Stream write error" when the data cannot
+  /// be written or flushed, "Cannot create file %s" when the target cannot be replaced.
   void Commit();
 
   /// The path of the temporary file (for tests and diagnostics).

@@ -59,7 +59,8 @@ class TempFile {
   std::error_code Create(const std::string& target);
   /// Writes all of `data`; an error means the file stopped short.
   std::error_code Write(const char* data, std::size_t size);
-  /// Gives the file the permission bits of `like` (an existing file), flushes it to the disk and closes it.
+  /// Closes the file; given `like`, the existing file it is to replace, first gives it that
+  /// file's permission bits and flushes it to the disk.
   std::error_code Finish(const std::string* like);
   /// Replaces `target` by the temporary file in one step.
   std::error_code RenameOver(const std::string& target);

@@ -184,8 +184,10 @@ std::error_code TempFile::Finish(const std::string* like) {
     struct stat info {};
     if (::stat(like->c_str(), &info) == 0 && ::fchmod(fd_, info.st_mode & 07777) != 0) return LastError();
   }
-  // Without the flush a crash right after the rename could leave an empty file in the target's place.
-  if (::fsync(fd_) != 0 && errno != EINVAL) return LastError();
+  // Only a file that is replaced has content at stake: without the flush a crash right after
+  // the rename could leave an empty file in its place. A new file is not worth the wait, which
+  // for a large unit is longer than generating it.
+  if (like != nullptr && ::fsync(fd_) != 0 && errno != EINVAL) return LastError();
   const int fd = fd_;
   fd_ = -1;
   if (::close(fd) != 0) return LastError();

@@ -35,7 +35,6 @@ void FileBytes::Release() noexcept {
   buffer_.reset();
   data_ = nullptr;
   size_ = 0;
-  mapped_ = false;
 }
 
 std::error_code ReadWholeFile(const std::string& path, FileBytes& bytes) {
@@ -109,10 +108,11 @@ std::error_code TempFile::Write(const char* data, std::size_t size) {
 }
 
 std::error_code TempFile::Finish(const std::string* like) {
-  (void)like;  // ReplaceFile-style rename keeps the attributes that matter on Windows.
+  // ReplaceFile-style rename keeps the attributes that matter on Windows; only an existing
+  // file's content is at stake, so only then is the new one forced to the disk first.
   HANDLE file = static_cast<HANDLE>(handle_);
   handle_ = nullptr;
-  const bool flushed = ::FlushFileBuffers(file) != 0;
+  const bool flushed = like == nullptr || ::FlushFileBuffers(file) != 0;
   const std::error_code error = flushed ? std::error_code{} : LastError();
   ::CloseHandle(file);
   return error;
