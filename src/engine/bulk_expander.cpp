@@ -1,11 +1,13 @@
 #include "engine/bulk_expander.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "engine/byte_events.hpp"
+#include "engine/platform.hpp"
 #include "engine/spelling_map.hpp"
 
 namespace tarvick {
@@ -54,31 +56,33 @@ class Output {
   std::size_t Size() const { return size_; }
   bool Empty() const { return size_ == 0; }
   char Back() const { return data_[size_ - 1]; }
-  std::string_view View() const { return {data_.get(), size_}; }
+  std::string_view View() const { return {data_, size_}; }
   void Clear() { size_ = 0; }
   void Truncate(std::size_t size) { size_ = size; }
 
   // Appends `n` bytes from `src`, which may be read up to kShortCopy bytes whatever `n` is.
   void AppendPadded(const char* src, std::size_t n) {
     if (size_ + n > capacity_) Reserve(2 * (size_ + n));
-    CopyPadded(data_.get() + size_, src, n);
+    CopyPadded(data_ + size_, src, n);
     size_ += n;
   }
   void Append(std::string_view bytes) {
     if (size_ + bytes.size() > capacity_) Reserve(2 * (size_ + bytes.size()));
-    std::memcpy(data_.get() + size_, bytes.data(), bytes.size());
+    std::memcpy(data_ + size_, bytes.data(), bytes.size());
     size_ += bytes.size();
   }
 
  private:
   void Reserve(std::size_t capacity) {
-    auto larger = std::make_unique_for_overwrite<char[]>(capacity + kShortCopy);
-    if (size_ > 0) std::memcpy(larger.get(), data_.get(), size_);
-    data_ = std::move(larger);
-    capacity_ = capacity;
+    platform::LargeBuffer larger(capacity + kShortCopy);
+    if (size_ > 0) std::memcpy(larger.Data(), buffer_.Data(), size_);
+    buffer_ = std::move(larger);
+    data_ = buffer_.Data();
+    capacity_ = buffer_.Size() - kShortCopy;
   }
 
-  std::unique_ptr<char[]> data_;
+  platform::LargeBuffer buffer_;
+  char* data_ = nullptr;
   std::size_t size_ = 0;
   std::size_t capacity_ = 0;
 };
@@ -100,31 +104,47 @@ class BulkExpander {
         piece_size_(piece_size),
         max_line_length_(scanner.Limits().max_line_length),
         sink_(sink),
-        out_(piece_size + (piece_size >> 3) + 4096),
-        events_(bytes) {}
+        out_(piece_size + (piece_size >> 3) + 4096) {}
 
   void Run() {
-    std::size_t pos = 0;
-    for (;;) {
-      const std::size_t at = events_.Next(pos);
-      if (at == size_ || data_[at] == '\0') {
-        Finish(at);
-        return;
+    for (std::size_t block = 0; block < size_; block += 64) {
+      if (skip_to_ >= block + 64) {
+        // A line that went the exact way ends beyond this block.
+        block = (skip_to_ & ~std::size_t{63}) - 64;
+        continue;
       }
-      if (const std::size_t start = events_.LineStart(at); start > line_start_) {
-        line_start_ = start;
-        line_end_ = kUnknown;
+      const detail::BlockMasks masks = detail::ScanBlock(bytes_, block);
+      std::uint64_t stops = detail::UpToFirstNul(masks.references | masks.lone_breaks, masks.nuls);
+      while (stops != 0) {
+        const auto offset = static_cast<std::size_t>(std::countr_zero(stops));
+        stops &= stops - 1;
+        const std::size_t at = block + offset;
+        if (at < skip_to_) continue;
+        // The line starts just after the last CR or LF before the stop.
+        const std::uint64_t before = masks.breaks & ((std::uint64_t{1} << offset) - 1);
+        const std::size_t start =
+            before != 0 ? block + 64 - static_cast<std::size_t>(std::countl_zero(before)) : after_break_;
+        if (start > line_start_) {
+          line_start_ = start;
+          line_end_ = kUnknown;
+        }
+        if (data_[at] == '\0') {
+          Finish(at);
+          return;
+        }
+        skip_to_ = data_[at] == '<' ? Opener(at) : LoneBreak(at);
       }
-      pos = data_[at] == '<' ? Opener(at) : LoneBreak(at);
+      if (masks.breaks != 0) after_break_ = block + 64 - static_cast<std::size_t>(std::countl_zero(masks.breaks));
     }
+    line_start_ = std::max(line_start_, after_break_);
+    Finish(size_);
   }
 
  private:
   static constexpr std::size_t kUnknown = ~std::size_t{0};
 
-  // Handles a '<' at `at`; returns where scanning goes on.
+  // Handles the reference that starts at `at`; returns where scanning goes on.
   std::size_t Opener(std::size_t at) {
-    if (at + 1 >= size_ || data_[at + 1] != '!') return at + 1;
     const std::size_t close = detail::FindNameEnd(bytes_, at + 2);
     if (close == size_ || data_[close] != '>') return ExpandLineExactly(at);
 
@@ -165,8 +185,7 @@ class BulkExpander {
 
   // Ends the template at `end` (its size or its first NUL) and passes on what is left.
   void Finish(std::size_t end) {
-    line_start_ = std::max(line_start_, events_.LineStart(end));
-    if (line_start_ < end) {
+    if (line_start_ < end && skip_to_ <= end) {
       // The last line has no break of its own.
       CopyTemplate(end);
       out_.Append("\r\n");
@@ -250,7 +269,8 @@ class BulkExpander {
   std::size_t max_line_length_;
   const OutputSink& sink_;
   Output out_;
-  detail::TemplateEvents events_;
+  std::size_t skip_to_ = 0;         // stops before this are done with
+  std::size_t after_break_ = 0;     // just after the last CR or LF of the blocks scanned
   std::size_t copy_from_ = 0;       // template bytes before this are out already
   std::size_t line_start_ = 0;      // where the current line starts in the template
   std::size_t line_end_ = kUnknown;  // where it ends, once a check needed to know

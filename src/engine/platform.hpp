@@ -9,38 +9,62 @@
 // The few operating-system calls that the standard library does not offer portably.
 namespace tarvick::platform {
 
-/// A file's bytes, read into a buffer that is not cleared before it is filled; a large regular
-/// file gets memory of its own, in huge pages where the system offers them.
-class FileBytes {
+/// A buffer that is not cleared before it is filled. A large one comes in huge pages where
+/// the system offers them: touching a fresh page costs far more than filling it (on virtual
+/// machines above all), and one huge page takes that cost once for 512 small ones.
+class LargeBuffer {
  public:
-  FileBytes() = default;
-  FileBytes(FileBytes&& other) noexcept { *this = std::move(other); }
-  FileBytes& operator=(FileBytes&& other) noexcept {
+  LargeBuffer() = default;
+  /// A buffer of at least `size` bytes; throws std::bad_alloc.
+  explicit LargeBuffer(std::size_t size);
+  LargeBuffer(LargeBuffer&& other) noexcept
+      : data_(std::exchange(other.data_, nullptr)),
+        size_(std::exchange(other.size_, 0)),
+        mapped_(std::exchange(other.mapped_, false)) {}
+  LargeBuffer& operator=(LargeBuffer&& other) noexcept {
     if (this != &other) {
       Release();
-      buffer_ = std::move(other.buffer_);
       data_ = std::exchange(other.data_, nullptr);
       size_ = std::exchange(other.size_, 0);
-      mapping_ = std::exchange(other.mapping_, nullptr);
-      mapping_size_ = std::exchange(other.mapping_size_, 0);
+      mapped_ = std::exchange(other.mapped_, false);
     }
     return *this;
   }
-  FileBytes(const FileBytes&) = delete;
-  FileBytes& operator=(const FileBytes&) = delete;
-  ~FileBytes() { Release(); }
+  LargeBuffer(const LargeBuffer&) = delete;
+  LargeBuffer& operator=(const LargeBuffer&) = delete;
+  ~LargeBuffer() { Release(); }
 
-  std::string_view View() const { return {data_, size_}; }
+  char* Data() const { return data_; }
+  /// The usable size, which may be larger than asked for.
+  std::size_t Size() const { return size_; }
+
+ private:
+  void Release() noexcept;
+
+  char* data_ = nullptr;
+  std::size_t size_ = 0;
+  bool mapped_ = false;
+};
+
+/// A file's bytes, read whole into a LargeBuffer.
+class FileBytes {
+ public:
+  FileBytes() = default;
+  FileBytes(FileBytes&& other) noexcept
+      : buffer_(std::move(other.buffer_)), size_(std::exchange(other.size_, 0)) {}
+  FileBytes& operator=(FileBytes&& other) noexcept {
+    buffer_ = std::move(other.buffer_);
+    size_ = std::exchange(other.size_, 0);
+    return *this;
+  }
+
+  std::string_view View() const { return {buffer_.Data(), size_}; }
 
  private:
   friend std::error_code ReadWholeFile(const std::string& path, FileBytes& bytes);
-  void Release() noexcept;
 
-  std::unique_ptr<char[]> buffer_;
-  const char* data_ = nullptr;
+  LargeBuffer buffer_;
   std::size_t size_ = 0;
-  void* mapping_ = nullptr;
-  std::size_t mapping_size_ = 0;
 };
 
 /// Reads the whole file at `path` into `bytes`; a directory or an unreadable file is an error.

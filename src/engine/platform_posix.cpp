@@ -29,38 +29,11 @@ std::string DirectoryOf(const std::string& path) {
 
 }  // namespace
 
-void FileBytes::Release() noexcept {
-  if (mapping_ != nullptr) ::munmap(mapping_, mapping_size_);
-  mapping_ = nullptr;
-  mapping_size_ = 0;
-  buffer_.reset();
-  data_ = nullptr;
-  size_ = 0;
-}
-
 namespace {
 
-// From this size on a file is read into memory of its own: touching a fresh page costs far
-// more than copying its bytes (on virtual machines above all), and one huge page takes that
-// cost once for 512 small ones.
-constexpr std::size_t kOwnMemoryFrom = std::size_t{1} << 20;
+// From this size on a buffer is mapped in huge pages of its own.
+constexpr std::size_t kMapFrom = std::size_t{1} << 20;
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
-
-// Reads from `fd` into `buffer` from `filled` on until the end of the file or until the
-// buffer is full; returns the bytes now in it.
-std::size_t ReadInto(int fd, char* buffer, std::size_t capacity, std::size_t filled, std::error_code& error) {
-  while (filled < capacity) {
-    const ssize_t n = ::read(fd, buffer + filled, capacity - filled);
-    if (n == 0) break;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      error = LastError();
-      break;
-    }
-    filled += static_cast<std::size_t>(n);
-  }
-  return filled;
-}
 
 // An anonymous mapping of `size` bytes (a multiple of kHugePage) that starts on a huge page
 // boundary and asks for huge pages; nullptr when there is no memory.
@@ -79,10 +52,51 @@ char* MapAligned(std::size_t size) {
   return reinterpret_cast<char*>(start);
 }
 
+// Reads from `fd` into `buffer` from `filled` on until the end of the file or until the
+// buffer is full; returns the bytes now in it.
+std::size_t ReadInto(int fd, char* buffer, std::size_t capacity, std::size_t filled, std::error_code& error) {
+  while (filled < capacity) {
+    const ssize_t n = ::read(fd, buffer + filled, capacity - filled);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      error = LastError();
+      break;
+    }
+    filled += static_cast<std::size_t>(n);
+  }
+  return filled;
+}
+
 }  // namespace
 
+LargeBuffer::LargeBuffer(std::size_t size) {
+  if (size >= kMapFrom) {
+    const std::size_t rounded = (size + kHugePage - 1) & ~(kHugePage - 1);
+    if (char* memory = MapAligned(rounded)) {
+      data_ = memory;
+      size_ = rounded;
+      mapped_ = true;
+      return;
+    }
+  }
+  data_ = new char[size];
+  size_ = size;
+}
+
+void LargeBuffer::Release() noexcept {
+  if (mapped_) {
+    ::munmap(data_, size_);
+  } else {
+    delete[] data_;
+  }
+  data_ = nullptr;
+  size_ = 0;
+  mapped_ = false;
+}
+
 std::error_code ReadWholeFile(const std::string& path, FileBytes& bytes) {
-  bytes.Release();
+  bytes = FileBytes();
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return LastError();
   struct stat info {};
@@ -91,52 +105,24 @@ std::error_code ReadWholeFile(const std::string& path, FileBytes& bytes) {
     ::close(fd);
     return error;
   }
-  const bool regular = S_ISREG(info.st_mode) && info.st_size > 0;
   // A regular file's size is known (one byte more sees the end at once); anything else grows as it comes.
-  std::size_t capacity = regular ? static_cast<std::size_t>(info.st_size) + 1 : 65536;
-  std::error_code error;
+  const bool regular = S_ISREG(info.st_mode) && info.st_size > 0;
+  LargeBuffer buffer(regular ? static_cast<std::size_t>(info.st_size) + 1 : 65536);
   std::size_t filled = 0;
-  if (capacity > kOwnMemoryFrom) {
-    const std::size_t size = (capacity + kHugePage - 1) & ~(kHugePage - 1);
-    if (char* memory = MapAligned(size)) {
-      filled = ReadInto(fd, memory, size, 0, error);
-      if (!error && filled < size) {
-        ::close(fd);
-        bytes.mapping_ = memory;
-        bytes.mapping_size_ = size;
-        bytes.data_ = memory;
-        bytes.size_ = filled;
-        return {};
-      }
-      // The file grew while it was read: carry on in a buffer that can grow too.
-      if (!error) {
-        capacity = size * 2;
-        bytes.buffer_ = std::make_unique_for_overwrite<char[]>(capacity);
-        std::memcpy(bytes.buffer_.get(), memory, filled);
-      }
-      ::munmap(memory, size);
-      if (error) {
-        ::close(fd);
-        return error;
-      }
-    }
-  }
-  auto buffer = bytes.buffer_ ? std::move(bytes.buffer_) : std::make_unique_for_overwrite<char[]>(capacity);
   for (;;) {
-    filled = ReadInto(fd, buffer.get(), capacity, filled, error);
+    std::error_code error;
+    filled = ReadInto(fd, buffer.Data(), buffer.Size(), filled, error);
     if (error) {
       ::close(fd);
       return error;
     }
-    if (filled < capacity) break;
-    auto larger = std::make_unique_for_overwrite<char[]>(capacity * 2);
-    std::memcpy(larger.get(), buffer.get(), filled);
+    if (filled < buffer.Size()) break;
+    LargeBuffer larger(buffer.Size() * 2);
+    std::memcpy(larger.Data(), buffer.Data(), filled);
     buffer = std::move(larger);
-    capacity *= 2;
   }
   ::close(fd);
   bytes.buffer_ = std::move(buffer);
-  bytes.data_ = bytes.buffer_.get();
   bytes.size_ = filled;
   return {};
 }

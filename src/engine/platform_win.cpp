@@ -31,31 +31,33 @@ std::string DirectoryOf(const std::string& path) {
 
 }  // namespace
 
-void FileBytes::Release() noexcept {
-  buffer_.reset();
+LargeBuffer::LargeBuffer(std::size_t size) : data_(new char[size]), size_(size) {}
+
+void LargeBuffer::Release() noexcept {
+  delete[] data_;
   data_ = nullptr;
   size_ = 0;
 }
 
 std::error_code ReadWholeFile(const std::string& path, FileBytes& bytes) {
+  bytes = FileBytes();
   HANDLE file = ::CreateFileW(Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return LastError();
   std::size_t capacity = 65536;
   LARGE_INTEGER size{};
   if (::GetFileSizeEx(file, &size) && size.QuadPart > 0) capacity = static_cast<std::size_t>(size.QuadPart) + 1;
-  auto buffer = std::make_unique_for_overwrite<char[]>(capacity);
+  LargeBuffer buffer(capacity);
   std::size_t filled = 0;
   for (;;) {
-    if (filled == capacity) {
-      auto larger = std::make_unique_for_overwrite<char[]>(capacity * 2);
-      std::memcpy(larger.get(), buffer.get(), filled);
+    if (filled == buffer.Size()) {
+      LargeBuffer larger(buffer.Size() * 2);
+      std::memcpy(larger.Data(), buffer.Data(), filled);
       buffer = std::move(larger);
-      capacity *= 2;
     }
-    const std::size_t want = capacity - filled;
+    const std::size_t want = buffer.Size() - filled;
     DWORD n = 0;
-    if (!::ReadFile(file, buffer.get() + filled, want > (1u << 30) ? (1u << 30) : static_cast<DWORD>(want), &n,
+    if (!::ReadFile(file, buffer.Data() + filled, want > (1u << 30) ? (1u << 30) : static_cast<DWORD>(want), &n,
                     nullptr)) {
       const std::error_code error = LastError();
       ::CloseHandle(file);
@@ -65,9 +67,7 @@ std::error_code ReadWholeFile(const std::string& path, FileBytes& bytes) {
     filled += n;
   }
   ::CloseHandle(file);
-  bytes.Release();
   bytes.buffer_ = std::move(buffer);
-  bytes.data_ = bytes.buffer_.get();
   bytes.size_ = filled;
   return {};
 }

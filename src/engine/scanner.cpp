@@ -1,5 +1,6 @@
 #include "engine/scanner.hpp"
 
+#include <bit>
 #include <cstring>
 
 #include "engine/byte_events.hpp"
@@ -251,28 +252,32 @@ void TemplateScanner::CollectMacros(std::string_view line) {
   }
 }
 
-// The same as CollectMacros on every line of `bytes`, in one pass over the whole buffer:
-// a name never spans a line break, so only the bytes after each "<!" need looking at.
+// The same as CollectMacros on every line of `bytes`, in one pass over the whole buffer,
+// 64 bytes at a time: a name never spans a line break, so only the references need looking
+// at. Where the next reference is found does not wait for where this one's name ends.
 void TemplateScanner::CollectTemplateMacros(std::string_view bytes) {
-  detail::OpenerEvents events(bytes);
   detail::SpellingMap<char> seen;
-  const char* const data = bytes.data();
   const std::size_t size = bytes.size();
-  for (std::size_t pos = 0;;) {
-    const std::size_t at = events.Next(pos);
-    if (at == size || data[at] == '\0') return;
-    pos = at + 1;
-    if (at + 1 >= size || data[at + 1] != '!') continue;
-    const std::size_t close = detail::FindNameEnd(bytes, at + 2);
-    if (close == size || data[close] != '>') {
-      throw EMacroError(messages::Format(messages::kDelimiterNotFound, bytes.substr(at + 2, close - at - 2)));
+  std::size_t skip_to = 0;  // references before this lie inside a name
+  for (std::size_t block = 0; block < size; block += 64) {
+    const detail::BlockMasks masks = detail::ScanBlock(bytes, block);
+    std::uint64_t references = detail::UpToFirstNul(masks.references, masks.nuls) & ~masks.nuls;
+    while (references != 0) {
+      const std::size_t at = block + static_cast<std::size_t>(std::countr_zero(references));
+      references &= references - 1;
+      if (at < skip_to) continue;
+      const std::size_t close = detail::NameEndFrom(masks, bytes, block, at + 2);
+      if (close == size || bytes[close] != '>') {
+        throw EMacroError(messages::Format(messages::kDelimiterNotFound, bytes.substr(at + 2, close - at - 2)));
+      }
+      const std::string_view name = bytes.substr(at + 2, close - at - 2);
+      if (seen.Find(name) == nullptr) {
+        seen.Insert(name, 1);
+        AddTemplateMacro(name);
+      }
+      skip_to = close + 1;
     }
-    const std::string_view name = bytes.substr(at + 2, close - at - 2);
-    if (seen.Find(name) == nullptr) {
-      seen.Insert(name, 1);
-      AddTemplateMacro(name);
-    }
-    pos = close + 1;
+    if (masks.nuls != 0) return;
   }
 }
 

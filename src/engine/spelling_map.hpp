@@ -81,7 +81,9 @@ class SpellingMap {
       key.first = static_cast<unsigned char>(p[0]) | std::uint64_t{static_cast<unsigned char>(p[n / 2])} << 8 |
                   std::uint64_t{static_cast<unsigned char>(p[n - 1])} << 16;
     }
-    std::uint64_t hash = Mix(Mix(n, key.first), key.last);
+    // Two products side by side rather than one after the other: the hash is on the path of
+    // every reference.
+    std::uint64_t hash = (key.first * 0x9E3779B97F4A7C15ULL) ^ (key.last * 0xC2B2AE3D27D4EB4FULL) ^ n;
     for (std::size_t at = 8; at + 8 < n; at += 8) hash = Mix(hash, Load8(p + at));
     key.hash = hash ^ (hash >> 32);
     return key;
