@@ -1,13 +1,18 @@
 #include "engine/bulk_expander.hpp"
 
 #include <algorithm>
+#include <atomic>
+#include <exception>
 #include <bit>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "engine/byte_events.hpp"
 #include "engine/platform.hpp"
+#include "engine/reference_cache.hpp"
 #include "engine/spelling_map.hpp"
 
 namespace tarvick {
@@ -96,24 +101,36 @@ class Output {
 // most one replacement per 3 bytes here, so the replacement bound is never reached.
 class BulkExpander {
  public:
+  // Expands `bytes`, which start at the start of a line, passing the output to `sink` about
+  // `piece_size` bytes at a time.
   BulkExpander(const TemplateScanner& scanner, std::string_view bytes, std::size_t piece_size, const OutputSink& sink)
-      : scanner_(scanner),
-        bytes_(bytes),
-        data_(bytes.data()),
-        size_(bytes.size()),
-        piece_size_(piece_size),
-        max_line_length_(scanner.Limits().max_line_length),
-        sink_(sink),
-        out_(piece_size + (piece_size >> 3) + 4096) {}
+      : BulkExpander(scanner, bytes, piece_size, sink, piece_size + (piece_size >> 3) + 4096) {}
+
+  // Expands `bytes` on another thread: it keeps all output until the end, resolves names only
+  // by `values` and never reaches the registry, and stops at the start of the first line that
+  // needs it. Gives up when `cancel` is set.
+  BulkExpander(const TemplateScanner& scanner, std::string_view bytes, const OutputSink& sink,
+               detail::SpellingMap<Resolution>&& values, const std::atomic<bool>& cancel)
+      : BulkExpander(scanner, bytes, ~std::size_t{0}, sink, bytes.size() + (bytes.size() >> 2) + 4096) {
+    resolved_ = std::move(values);
+    detached_ = true;
+    cancel_ = &cancel;
+  }
+
+  // True when the template ended at a NUL in these bytes.
+  bool EndedAtNul() const { return ended_at_nul_; }
+  // Where a detached expansion stopped (the start of a line), or the size when it did not.
+  std::size_t StoppedAt() const { return stopped_at_; }
 
   void Run() {
     for (std::size_t block = 0; block < size_; block += 64) {
+      if (cancel_ != nullptr && cancel_->load(std::memory_order_relaxed)) return;
       if (skip_to_ >= block + 64) {
         // A line that went the exact way ends beyond this block.
         block = (skip_to_ & ~std::size_t{63}) - 64;
         continue;
       }
-      const detail::BlockMasks masks = detail::ScanBlock(bytes_, block);
+      const detail::BlockMasks masks = detail::ScanBlock<true>(bytes_, block);
       std::uint64_t stops = detail::UpToFirstNul(masks.references | masks.lone_breaks, masks.nuls);
       while (stops != 0) {
         const auto offset = static_cast<std::size_t>(std::countr_zero(stops));
@@ -129,10 +146,15 @@ class BulkExpander {
           line_end_ = kUnknown;
         }
         if (data_[at] == '\0') {
+          ended_at_nul_ = true;
           Finish(at);
           return;
         }
         skip_to_ = data_[at] == '<' ? Opener(at) : LoneBreak(at);
+        if (stopped_at_ < size_) {
+          Pass(stopped_at_);
+          return;
+        }
       }
       if (masks.breaks != 0) after_break_ = block + 64 - static_cast<std::size_t>(std::countl_zero(masks.breaks));
     }
@@ -143,10 +165,36 @@ class BulkExpander {
  private:
   static constexpr std::size_t kUnknown = ~std::size_t{0};
 
+  BulkExpander(const TemplateScanner& scanner, std::string_view bytes, std::size_t piece_size, const OutputSink& sink,
+               std::size_t capacity)
+      : scanner_(scanner),
+        bytes_(bytes),
+        data_(bytes.data()),
+        size_(bytes.size()),
+        piece_size_(piece_size),
+        max_line_length_(scanner.Limits().max_line_length),
+        sink_(sink),
+        out_(capacity),
+        stopped_at_(bytes.size()) {}
+
   // Handles the reference that starts at `at`; returns where scanning goes on.
   std::size_t Opener(std::size_t at) {
-    const std::size_t close = detail::FindNameEnd(bytes_, at + 2);
-    if (close == size_ || data_[close] != '>') return ExpandLineExactly(at);
+    // A reference written as a recent one is told at once; any other one is looked up.
+    const bool readable = at + 18 <= size_;
+    const Recent::Entry* entry = readable ? recent_.Match(data_ + at + 2) : nullptr;
+    std::size_t close;
+    const Value* value;
+    if (entry != nullptr) {
+      close = at + 2 + entry->length;
+      value = entry->value;
+    } else {
+      close = detail::FindNameEnd(bytes_, at + 2);
+      if (close == size_ || data_[close] != '>') return ExpandLineExactly(at);
+      const std::string_view name = bytes_.substr(at + 2, close - at - 2);
+      bool remember = false;
+      value = Resolve(name, remember);
+      if (remember && readable && !name.empty() && name.size() <= Recent::kMaxName) recent_.Remember(name, value);
+    }
 
     if (copy_from_ <= line_start_) {
       // The first reference of a line: what is out so far ends at a line's end.
@@ -155,7 +203,6 @@ class BulkExpander {
     }
     CopyTemplate(at);
 
-    const Value* value = Resolve(bytes_.substr(at + 2, close - at - 2));
     if (value == nullptr || value->has_opener) return ExpandLineExactly(at);
     if (out_.Size() > out_line_start_ && out_.Back() == '<') {
       const bool joins = value->size == 0 ? close + 1 < size_ && data_[close + 1] == '!' : value->padded[0] == '!';
@@ -213,6 +260,12 @@ class BulkExpander {
       CopyTemplate(line_start_);
     } else {
       out_.Truncate(out_line_start_);
+      copy_from_ = line_start_;
+    }
+    if (detached_) {
+      // Another thread must not reach the registry: the caller goes on from here.
+      stopped_at_ = line_start_;
+      return size_;
     }
     line_.clear();
     scanner_.ExpandLineInto(bytes_.substr(line_start_, end - line_start_), line_);
@@ -236,10 +289,12 @@ class BulkExpander {
     copy_from_ = upto;
   }
 
-  // The value of a name, or nullptr when only the exact way can tell (an unknown name).
-  const Value* Resolve(std::string_view name) {
+  // The value of a name, or nullptr when only the exact way can tell (an unknown name);
+  // `remember` tells whether the value stays the same for every reference.
+  const Value* Resolve(std::string_view name, bool& remember) {
     Resolution* known = resolved_.Find(name);
     if (known == nullptr) {
+      if (detached_) return nullptr;
       const MacroRegistry& registry = scanner_.Registry();
       if (registry.BuiltinIndexOf(name) >= 0) {
         known = &resolved_.Insert(name, {Resolution::Kind::Builtin, std::nullopt});
@@ -251,6 +306,7 @@ class BulkExpander {
     }
     switch (known->kind) {
       case Resolution::Kind::Table:
+        remember = true;
         return &*known->value;
       case Resolution::Kind::Builtin:
         builtin_.emplace(scanner_.Registry().GetMacroValue(name));
@@ -275,16 +331,81 @@ class BulkExpander {
   std::size_t line_start_ = 0;      // where the current line starts in the template
   std::size_t line_end_ = kUnknown;  // where it ends, once a check needed to know
   std::size_t out_line_start_ = 0;  // where it starts in out_; valid when copy_from_ > line_start_
+  using Recent = detail::ReferenceCache<const Value*>;
   detail::SpellingMap<Resolution> resolved_;
+  Recent recent_;
   std::optional<Value> builtin_;
   std::string line_;
+  bool detached_ = false;
+  const std::atomic<bool>* cancel_ = nullptr;
+  bool ended_at_nul_ = false;
+  std::size_t stopped_at_;
 };
+
+// The table values of the template macros, looked up now for a thread that must not reach the
+// table; names of other spellings and the built-ins are left out.
+detail::SpellingMap<Resolution> TemplateMacroValues(const TemplateScanner& scanner) {
+  detail::SpellingMap<Resolution> values;
+  const MacroRegistry& registry = scanner.Registry();
+  for (const std::string& name : scanner.TemplateMacros()) {
+    if (values.Find(name) != nullptr || registry.BuiltinIndexOf(name) >= 0) continue;
+    if (std::optional<std::string> text = registry.TableValue(name)) {
+      values.Insert(name, {Resolution::Kind::Table, Value(*text)});
+    }
+  }
+  return values;
+}
 
 }  // namespace
 
 void ExpandTemplateBytes(const TemplateScanner& scanner, std::string_view bytes, std::size_t piece_size,
                          const OutputSink& sink) {
-  BulkExpander(scanner, bytes, piece_size, sink).Run();
+  // This thread also passes on all the output, so it takes a little less of the expanding.
+  const std::size_t split = detail::ParallelSplit(bytes, scanner.ParallelFrom(), 0.47);
+  if (split == 0) {
+    BulkExpander(scanner, bytes, piece_size, sink).Run();
+    return;
+  }
+  // The second half expands on another thread into memory while this one expands the first
+  // half and passes it on; then the second half's output follows, and whatever the other
+  // thread had to leave is expanded here.
+  std::vector<std::string_view> kept;
+  const OutputSink keep = [&kept](std::string_view piece) { kept.push_back(piece); };
+  std::atomic<bool> cancel{false};
+  BulkExpander second(scanner, bytes.substr(split), keep, TemplateMacroValues(scanner), cancel);
+  std::exception_ptr second_error;
+  std::thread thread([&] {
+    try {
+      second.Run();
+    } catch (...) {
+      second_error = std::current_exception();
+    }
+  });
+  // Joins the other thread however this one leaves, telling it to give up unless its output is wanted.
+  bool wanted = false;
+  struct Joiner {
+    std::thread& thread;
+    std::atomic<bool>& cancel;
+    const bool& wanted;
+    ~Joiner() {
+      if (!wanted) cancel = true;
+      thread.join();
+    }
+  };
+  bool ended = false;
+  {
+    const Joiner joiner{thread, cancel, wanted};
+    BulkExpander first(scanner, bytes.substr(0, split), piece_size, sink);
+    first.Run();
+    ended = first.EndedAtNul();
+    wanted = !ended;
+  }
+  if (ended) return;
+  if (second_error) std::rethrow_exception(second_error);
+  for (const std::string_view piece : kept) sink(piece);
+  if (second.StoppedAt() < bytes.size() - split) {
+    BulkExpander(scanner, bytes.substr(split + second.StoppedAt()), piece_size, sink).Run();
+  }
 }
 
 }  // namespace tarvick

@@ -18,28 +18,27 @@ namespace tarvick::detail {
 
 /// What one block of 64 template bytes holds, one bit per byte (bit i for the byte at block + i).
 struct BlockMasks {
-  std::uint64_t references = 0;  // '<' followed by '!' (which may be the next block's first byte)
-  std::uint64_t name_ends = 0;   // '>', CR, LF and NUL: where a macro name stops, properly or not
-  std::uint64_t breaks = 0;      // CR and LF
-  std::uint64_t lone_breaks = 0;  // a CR not followed by LF, an LF not following CR
+  std::uint64_t references = 0;   // '<' followed by '!' (which may be the next block's first byte)
   std::uint64_t nuls = 0;
+  std::uint64_t breaks = 0;       // CR and LF
+  std::uint64_t lone_breaks = 0;  // a CR not followed by LF, an LF not following CR
 };
 
 namespace masks_detail {
 
 struct Raw {
-  std::uint64_t lt = 0, bang = 0, gt = 0, cr = 0, lf = 0, nul = 0;
+  std::uint64_t lt = 0, bang = 0, nul = 0, cr = 0, lf = 0;
 };
 
-inline Raw Scan64(const char* p) {
+template <bool kBreaks>
+Raw Scan64(const char* p) {
   Raw raw;
 #ifdef TARVICK_BYTE_EVENTS_SSE2
   const __m128i lt = _mm_set1_epi8('<');
   const __m128i bang = _mm_set1_epi8('!');
-  const __m128i gt = _mm_set1_epi8('>');
+  const __m128i nul = _mm_setzero_si128();
   const __m128i cr = _mm_set1_epi8('\r');
   const __m128i lf = _mm_set1_epi8('\n');
-  const __m128i nul = _mm_setzero_si128();
   for (int i = 0; i < 4; ++i) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
     const auto bits = [&](__m128i c) {
@@ -48,20 +47,22 @@ inline Raw Scan64(const char* p) {
     };
     raw.lt |= bits(lt);
     raw.bang |= bits(bang);
-    raw.gt |= bits(gt);
-    raw.cr |= bits(cr);
-    raw.lf |= bits(lf);
     raw.nul |= bits(nul);
+    if constexpr (kBreaks) {
+      raw.cr |= bits(cr);
+      raw.lf |= bits(lf);
+    }
   }
 #else
   for (int i = 0; i < 64; ++i) {
     const char c = p[i];
     raw.lt |= std::uint64_t{c == '<'} << i;
     raw.bang |= std::uint64_t{c == '!'} << i;
-    raw.gt |= std::uint64_t{c == '>'} << i;
-    raw.cr |= std::uint64_t{c == '\r'} << i;
-    raw.lf |= std::uint64_t{c == '\n'} << i;
     raw.nul |= std::uint64_t{c == '\0'} << i;
+    if constexpr (kBreaks) {
+      raw.cr |= std::uint64_t{c == '\r'} << i;
+      raw.lf |= std::uint64_t{c == '\n'} << i;
+    }
   }
 #endif
   return raw;
@@ -70,29 +71,31 @@ inline Raw Scan64(const char* p) {
 }  // namespace masks_detail
 
 /// The masks of the block of `bytes` that starts at `block` (a multiple of 64 below the size);
-/// bytes beyond the end count as none of these.
-inline BlockMasks ScanBlock(std::string_view bytes, std::size_t block) {
+/// bytes beyond the end count as none of these. The line break masks only with `kBreaks`.
+template <bool kBreaks>
+BlockMasks ScanBlock(std::string_view bytes, std::size_t block) {
   const char* const data = bytes.data();
   const std::size_t size = bytes.size();
   masks_detail::Raw raw;
   if (size - block >= 64) {
-    raw = masks_detail::Scan64(data + block);
+    raw = masks_detail::Scan64<kBreaks>(data + block);
   } else {
     char tail[64];
     std::memset(tail, ' ', sizeof tail);
     std::memcpy(tail, data + block, size - block);
-    raw = masks_detail::Scan64(tail);
+    raw = masks_detail::Scan64<kBreaks>(tail);
   }
-  const char before = block > 0 ? data[block - 1] : ' ';
   const char after = block + 64 < size ? data[block + 64] : ' ';
   BlockMasks masks;
   masks.references = raw.lt & ((raw.bang >> 1) | (std::uint64_t{after == '!'} << 63));
-  masks.name_ends = raw.gt | raw.cr | raw.lf | raw.nul;
-  masks.breaks = raw.cr | raw.lf;
-  const std::uint64_t cr_before = (raw.cr << 1) | std::uint64_t{before == '\r'};
-  const std::uint64_t lf_after = (raw.lf >> 1) | (std::uint64_t{after == '\n'} << 63);
-  masks.lone_breaks = (raw.lf & ~cr_before) | (raw.cr & ~lf_after);
   masks.nuls = raw.nul;
+  if constexpr (kBreaks) {
+    const char before = block > 0 ? data[block - 1] : ' ';
+    masks.breaks = raw.cr | raw.lf;
+    const std::uint64_t cr_before = (raw.cr << 1) | std::uint64_t{before == '\r'};
+    const std::uint64_t lf_after = (raw.lf >> 1) | (std::uint64_t{after == '\n'} << 63);
+    masks.lone_breaks = (raw.lf & ~cr_before) | (raw.cr & ~lf_after);
+  }
   return masks;
 }
 
@@ -129,24 +132,15 @@ inline std::size_t FindNameEnd(std::string_view bytes, std::size_t from) {
   return size;
 }
 
-/// Where a name that starts at `from` ends (as FindNameEnd), looked up in the masks of the
-/// block at `block` while `from` lies in it.
-inline std::size_t NameEndFrom(const BlockMasks& masks, std::string_view bytes, std::size_t block, std::size_t from) {
-  const std::size_t offset = from - block;
-  if (offset < 64) {
-    if (const std::uint64_t ends = masks.name_ends >> offset; ends != 0) {
-      return from + static_cast<std::size_t>(std::countr_zero(ends));
-    }
-    from = block + 64;
-  }
-  return FindNameEnd(bytes, from);
-}
-
 /// Position of the first CR, LF or NUL at or after `from`: where the line holding `from` ends.
 inline std::size_t FindLineEnd(std::string_view bytes, std::size_t from) {
   std::size_t end = FindNameEnd(bytes, from);
   while (end < bytes.size() && bytes[end] == '>') end = FindNameEnd(bytes, end + 1);
   return end;
 }
+
+/// Where to cut `bytes` in two for two threads, at the end of the line at `share` of them;
+/// 0 when the bytes are fewer than `parallel_from` or the machine has one core.
+std::size_t ParallelSplit(std::string_view bytes, std::size_t parallel_from, double share = 0.5);
 
 }  // namespace tarvick::detail

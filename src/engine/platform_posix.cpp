@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <thread>
 #include <utility>
 
 #include "engine/platform.hpp"
@@ -68,6 +69,41 @@ std::size_t ReadInto(int fd, char* buffer, std::size_t capacity, std::size_t fil
   return filled;
 }
 
+// Reads `size` bytes from `offset` on into `buffer`; returns how many there were.
+std::size_t ReadAt(int fd, char* buffer, std::size_t size, off_t offset, std::error_code& error) {
+  std::size_t filled = 0;
+  while (filled < size) {
+    const ssize_t n = ::pread(fd, buffer + filled, size - filled, offset + static_cast<off_t>(filled));
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      error = LastError();
+      break;
+    }
+    filled += static_cast<std::size_t>(n);
+  }
+  return filled;
+}
+
+// From this size on a regular file is read by two threads, each into its own huge pages.
+constexpr std::size_t kReadInHalvesFrom = std::size_t{8} << 20;
+
+// Reads the first `size` bytes of a regular file in two halves at once; false when the file
+// came up short, to be read again the plain way.
+bool ReadInHalves(int fd, char* buffer, std::size_t size, std::error_code& error) {
+  const std::size_t half = (size / 2) & ~(kHugePage - 1);
+  std::error_code second_error;
+  std::size_t second_filled = 0;
+  std::thread second([&] {
+    second_filled = ReadAt(fd, buffer + half, size - half, static_cast<off_t>(half), second_error);
+  });
+  const std::size_t first_filled = ReadAt(fd, buffer, half, 0, error);
+  second.join();
+  if (!error) error = second_error;
+  if (error || first_filled < half || second_filled < size - half) return false;
+  return ::lseek(fd, static_cast<off_t>(size), SEEK_SET) >= 0;
+}
+
 }  // namespace
 
 LargeBuffer::LargeBuffer(std::size_t size) {
@@ -109,6 +145,19 @@ std::error_code ReadWholeFile(const std::string& path, FileBytes& bytes) {
   const bool regular = S_ISREG(info.st_mode) && info.st_size > 0;
   LargeBuffer buffer(regular ? static_cast<std::size_t>(info.st_size) + 1 : 65536);
   std::size_t filled = 0;
+  if (regular && static_cast<std::size_t>(info.st_size) >= kReadInHalvesFrom && std::thread::hardware_concurrency() >= 2) {
+    std::error_code error;
+    if (ReadInHalves(fd, buffer.Data(), static_cast<std::size_t>(info.st_size), error)) {
+      filled = static_cast<std::size_t>(info.st_size);
+    } else if (error) {
+      ::close(fd);
+      return error;
+    } else if (::lseek(fd, 0, SEEK_SET) < 0) {
+      const std::error_code seek_error = LastError();
+      ::close(fd);
+      return seek_error;
+    }
+  }
   for (;;) {
     std::error_code error;
     filled = ReadInto(fd, buffer.Data(), buffer.Size(), filled, error);

@@ -2,11 +2,15 @@
 
 #include <bit>
 #include <cstring>
+#include <exception>
+#include <optional>
+#include <thread>
 
 #include "engine/byte_events.hpp"
 #include "engine/macro_error.hpp"
 #include "engine/messages.hpp"
 #include "engine/name_compare.hpp"
+#include "engine/reference_cache.hpp"
 #include "engine/spelling_map.hpp"
 
 namespace tarvick {
@@ -252,32 +256,104 @@ void TemplateScanner::CollectMacros(std::string_view line) {
   }
 }
 
-// The same as CollectMacros on every line of `bytes`, in one pass over the whole buffer,
-// 64 bytes at a time: a name never spans a line break, so only the references need looking
-// at. Where the next reference is found does not wait for where this one's name ends.
-void TemplateScanner::CollectTemplateMacros(std::string_view bytes) {
+namespace detail {
+
+std::size_t ParallelSplit(std::string_view bytes, std::size_t parallel_from, double share) {
+  if (bytes.size() < parallel_from || bytes.size() < 2 || std::thread::hardware_concurrency() < 2) return 0;
+  // Just after an LF a line has always ended, and its break with it.
+  const auto from = static_cast<std::size_t>(static_cast<double>(bytes.size()) * share);
+  std::size_t cut = bytes.find('\n', from);
+  if (cut == std::string_view::npos) cut = bytes.find('\r', from);
+  return cut == std::string_view::npos || cut + 1 >= bytes.size() ? 0 : cut + 1;
+}
+
+}  // namespace detail
+
+namespace {
+
+// What one stretch of a template file holds, up to its first malformed reference.
+struct CollectedPart {
+  std::vector<std::string_view> spellings;  // distinct, in order of first appearance
+  std::optional<std::string> error;         // the message for the first malformed reference
+  bool ended_at_nul = false;
+};
+
+// The same as CollectMacros on every line of `bytes` (which start at a line's start), in one
+// pass over the whole buffer, 64 bytes at a time: a name never spans a line break, so only the
+// references need looking at. Where the next reference is found does not wait for where this
+// one's name ends.
+CollectedPart CollectPart(std::string_view bytes) {
+  CollectedPart part;
   detail::SpellingMap<char> seen;
+  detail::ReferenceCache<char> recent;
   const std::size_t size = bytes.size();
   std::size_t skip_to = 0;  // references before this lie inside a name
   for (std::size_t block = 0; block < size; block += 64) {
-    const detail::BlockMasks masks = detail::ScanBlock(bytes, block);
+    const detail::BlockMasks masks = detail::ScanBlock<false>(bytes, block);
     std::uint64_t references = detail::UpToFirstNul(masks.references, masks.nuls) & ~masks.nuls;
     while (references != 0) {
       const std::size_t at = block + static_cast<std::size_t>(std::countr_zero(references));
       references &= references - 1;
       if (at < skip_to) continue;
-      const std::size_t close = detail::NameEndFrom(masks, bytes, block, at + 2);
+      const bool readable = at + 18 <= size;
+      if (readable) {
+        if (const auto* entry = recent.Match(bytes.data() + at + 2)) {
+          skip_to = at + 3 + entry->length;
+          continue;
+        }
+      }
+      const std::size_t close = detail::FindNameEnd(bytes, at + 2);
       if (close == size || bytes[close] != '>') {
-        throw EMacroError(messages::Format(messages::kDelimiterNotFound, bytes.substr(at + 2, close - at - 2)));
+        part.error = messages::Format(messages::kDelimiterNotFound, bytes.substr(at + 2, close - at - 2));
+        return part;
       }
       const std::string_view name = bytes.substr(at + 2, close - at - 2);
       if (seen.Find(name) == nullptr) {
         seen.Insert(name, 1);
-        AddTemplateMacro(name);
+        part.spellings.push_back(name);
       }
+      if (readable && !name.empty() && name.size() <= detail::ReferenceCache<char>::kMaxName) recent.Remember(name, 1);
       skip_to = close + 1;
     }
-    if (masks.nuls != 0) return;
+    if (masks.nuls != 0) {
+      part.ended_at_nul = true;
+      return part;
+    }
+  }
+  return part;
+}
+
+}  // namespace
+
+void TemplateScanner::CollectTemplateMacros(std::string_view bytes) {
+  const std::size_t split = detail::ParallelSplit(bytes, parallel_from_);
+  CollectedPart first;
+  CollectedPart second;
+  if (split == 0) {
+    first = CollectPart(bytes);
+  } else {
+    // The second half on another thread; it only reads the bytes and fills its own part.
+    std::exception_ptr second_error;
+    std::thread thread([&] {
+      try {
+        second = CollectPart(bytes.substr(split));
+      } catch (...) {
+        second_error = std::current_exception();
+      }
+    });
+    try {
+      first = CollectPart(bytes.substr(0, split));
+    } catch (...) {
+      thread.join();
+      throw;
+    }
+    thread.join();
+    if (second_error) std::rethrow_exception(second_error);
+  }
+  for (const CollectedPart* part : {&first, &second}) {
+    for (const std::string_view name : part->spellings) AddTemplateMacro(name);
+    if (part->error) throw EMacroError(*part->error);
+    if (part->ended_at_nul) return;
   }
 }
 

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -26,7 +27,8 @@ class SpellingMap {
     }
   }
 
-  /// Stores `value` for `name`, which must not be in the map yet, and returns the stored value.
+  /// Stores `value` for `name`, which must not be in the map yet, and returns the stored value,
+  /// which stays at its address for the map's life.
   T& Insert(std::string_view name, T value) {
     if ((values_.size() + 1) * 2 > slots_.size()) Grow();
     values_.push_back(std::move(value));
@@ -105,7 +107,7 @@ class SpellingMap {
   }
 
   std::vector<Slot> slots_;
-  std::vector<T> values_;
+  std::deque<T> values_;  // values stay where they are as more are stored
   std::size_t mask_ = 0;
 };
 
