@@ -62,10 +62,16 @@ void Generate(const std::string& template_path, const std::vector<std::string>* 
   GenerateUnit(lines, scanner, out, {});
 }
 
+// Each iteration writes a new file, as the copy below does.
 void BM_GenerateBig(benchmark::State& state) {
   const std::string in = DataDir() + "/big.tpl";
   const std::string out = OutputPath("tarvick-bench-big.pas");
-  for (auto _ : state) Generate(in, nullptr, out);
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::filesystem::remove(out);
+    state.ResumeTiming();
+    Generate(in, nullptr, out);
+  }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                           static_cast<int64_t>(std::filesystem::file_size(in)));
   std::filesystem::remove(out);
@@ -76,6 +82,9 @@ void BM_CopyBig(benchmark::State& state) {
   const std::string in = DataDir() + "/big.tpl";
   const std::string out = OutputPath("tarvick-bench-copy.pas");
   for (auto _ : state) {
+    state.PauseTiming();
+    std::filesystem::remove(out);
+    state.ResumeTiming();
     platform::FileBytes bytes;
     if (platform::ReadWholeFile(in, bytes)) state.SkipWithError("cannot read big.tpl");
     std::FILE* file = std::fopen(out.c_str(), "wb");
@@ -88,7 +97,7 @@ void BM_CopyBig(benchmark::State& state) {
 }
 
 // The parts of BM_GenerateBig on the file held in memory: discovering the macros, and
-// expanding into a sink that drops the output.
+// expanding into a sink that drops the output; on one thread and on two.
 void BM_DiscoverBig(benchmark::State& state) {
   const platform::FileBytes file = ReadTemplateBytes(DataDir() + "/big.tpl");
   for (auto _ : state) {
@@ -96,6 +105,7 @@ void BM_DiscoverBig(benchmark::State& state) {
     FixedOptions options;
     MacroRegistry registry(table, options);
     TemplateScanner scanner(registry, table);
+    if (state.range(0) == 1) scanner.SetParallelFrom(~std::size_t{0});
     scanner.BuildMacroLists(TemplateLines(file.View()));
     benchmark::DoNotOptimize(table.RowCount());
   }
@@ -114,6 +124,7 @@ void BM_ExpandBig(benchmark::State& state) {
   for (int row = 0; row < table.RowCount(); ++row) {
     if (const auto it = values.find(table.NameCell(row)); it != values.end()) table.SetValueCell(row, it->second);
   }
+  if (state.range(0) == 1) scanner.SetParallelFrom(~std::size_t{0});
   for (auto _ : state) {
     std::size_t written = 0;
     ExpandTemplateBytes(scanner, file.View(), std::size_t{1} << 20, [&](std::string_view piece) { written += piece.size(); });
@@ -140,8 +151,9 @@ void BM_GenerateDefaultTemplate(benchmark::State& state) {
 
 BENCHMARK(BM_CopyBig)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_GenerateBig)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_DiscoverBig)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ExpandBig)->Unit(benchmark::kMillisecond);
+// The argument is the number of threads: 1, or 2 where the machine has two cores.
+BENCHMARK(BM_DiscoverBig)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExpandBig)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GenerateWide)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GenerateDefaultTemplate)->Unit(benchmark::kMicrosecond);
 

@@ -29,12 +29,15 @@ echo "== Whole runs (hyperfine, medians)"
 cli=build/release/src/cli/tarvick-cli
 defs=()
 while IFS='=' read -r name value; do defs+=(-D "$name=$value"); done <"$data/values.txt"
-# The wide lines hold only DATATYPE; their output goes to a pipe.
-hyperfine --warmup 1 --runs 7 --export-json "$out/runs.json" \
-  -n copy "cat $data/big.tpl > $out/copy.tpl" \
-  -n big "$cli ${defs[*]} --force -o $out $data/big.tpl" \
-  -n wide100k "$cli -D DATATYPE=Integer --stdout $data/wide_100000.tpl | cat > /dev/null" \
-  -n wide200k "$cli -D DATATYPE=Integer --stdout $data/wide_200000.tpl | cat > /dev/null"
+# The copy and the generation each write a new file, as a unit is usually generated; replacing
+# an existing unit adds the flush to the disk that keeps its old content safe until the rename,
+# measured on its own. The wide lines hold only DATATYPE; their output goes to a pipe.
+hyperfine --warmup 3 --runs 31 --export-json "$out/runs.json" \
+  --prepare "rm -f $out/copy.tpl" -n copy "cat $data/big.tpl > $out/copy.tpl" \
+  --prepare "rm -f $out/IntLists.pas" -n big "$cli ${defs[*]} -o $out $data/big.tpl" \
+  --prepare "true" -n big-replacing "$cli ${defs[*]} --force -o $out $data/big.tpl" \
+  --prepare "true" -n wide100k "$cli -D DATATYPE=Integer --stdout $data/wide_100000.tpl | cat > /dev/null" \
+  --prepare "true" -n wide200k "$cli -D DATATYPE=Integer --stdout $data/wide_200000.tpl | cat > /dev/null"
 
 python3 - "$out/runs.json" "$out/engine.json" <<'PY'
 import json, sys
@@ -46,7 +49,8 @@ def check(label, value, limit, better):
     good = value <= limit if better == "low" else value >= limit
     ok &= good
     print(f"{label}: {value:.2f} (target {'<=' if better == 'low' else '>='} {limit}) {'ok' if good else 'MISSED'}")
-print(f"whole runs: copy {runs['copy']*1000:.0f} ms, big {runs['big']*1000:.0f} ms, "
+print(f"whole runs: copy {runs['copy']*1000:.1f} ms, big {runs['big']*1000:.1f} ms "
+      f"(replacing the unit: {runs['big-replacing']*1000:.1f} ms), "
       f"wide100k {runs['wide100k']*1000:.1f} ms, wide200k {runs['wide200k']*1000:.1f} ms")
 check("whole runs, wide 200k / 100k", runs["wide200k"] / runs["wide100k"], 2.2, "low")
 check("whole runs, big throughput / cat copy throughput", runs["copy"] / runs["big"], 1 / 3, "high")
@@ -54,5 +58,7 @@ w1 = bench["BM_GenerateWide/100000"]; w2 = bench["BM_GenerateWide/200000"]
 check("in process, wide 200k / 100k", w2 / w1, 2.2, "low")
 check("in process, big throughput / whole-file read+write throughput", bench["BM_CopyBig/min_time:2.000"] / bench["BM_GenerateBig/min_time:2.000"], 1 / 3, "high")
 print(f"in process, default template: {bench['BM_GenerateDefaultTemplate']:.0f} us")
+for part in ("DiscoverBig", "ExpandBig"):
+    print(f"in process, {part}: one thread {bench[f'BM_{part}/1']:.1f} ms, two threads {bench[f'BM_{part}/2']:.1f} ms")
 sys.exit(0 if ok else 1)
 PY

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/bulk_expander.hpp"
 #include "engine/macro_error.hpp"
 #include "engine/macro_registry.hpp"
 #include "engine/macro_table.hpp"
@@ -96,6 +97,69 @@ LineMacros ScanLine(const std::string& line) {
   return result;
 }
 
+// Discovery and expansion over the file's bytes, on one thread and on two, against the same
+// done line by line. The template's own lines serve as values, so that values bring '<', '!'
+// and references of their own; small limits keep runaway values quick.
+void CheckWholeFile(std::string_view bytes, const std::vector<std::string>& lines) {
+  std::string line_error;
+  std::vector<std::string> line_macros;
+  std::string line_output;
+  tarvick::VectorMacroTable table;
+  const tarvick::FixedOptions options(true, false, true);
+  tarvick::MacroRegistry registry(table, options, [] { return std::tm{}; });
+  const tarvick::ExpansionLimits limits{20, 2000};
+  tarvick::TemplateScanner scanner(registry, table, limits);
+  try {
+    scanner.BuildMacroLists(lines);
+  } catch (const tarvick::EMacroError& e) {
+    line_error = e.what();
+  }
+  line_macros = scanner.TemplateMacros();
+  if (line_error.empty()) {
+    for (int row = 0; row < table.RowCount(); ++row) {
+      table.SetValueCell(row, lines.empty() ? std::string() : lines[static_cast<std::size_t>(row) % lines.size()]);
+    }
+    try {
+      for (const std::string& line : lines) {
+        scanner.ExpandLineInto(line, line_output);
+        line_output.append("\r\n");
+      }
+    } catch (const tarvick::EMacroError& e) {
+      line_error = e.what();
+    }
+  }
+  for (const std::size_t parallel_from : {~std::size_t{0}, std::size_t{0}}) {
+    tarvick::VectorMacroTable file_table;
+    tarvick::MacroRegistry file_registry(file_table, options, [] { return std::tm{}; });
+    tarvick::TemplateScanner file_scanner(file_registry, file_table, limits);
+    file_scanner.SetParallelFrom(parallel_from);
+    std::string error;
+    std::string output;
+    try {
+      file_scanner.BuildMacroLists(tarvick::TemplateLines(bytes));
+    } catch (const tarvick::EMacroError& e) {
+      error = e.what();
+    }
+    Check(file_scanner.TemplateMacros() == line_macros, "names found in the bytes differ");
+    if (error.empty()) {
+      for (int row = 0; row < file_table.RowCount(); ++row) {
+        file_table.SetValueCell(row, table.ValueCell(row));
+      }
+      try {
+        tarvick::ExpandTemplateBytes(file_scanner, bytes, 16, [&](std::string_view piece) { output.append(piece); });
+      } catch (const tarvick::EMacroError& e) {
+        error = e.what();
+      }
+    }
+    Check(error == line_error, "error over the bytes differs", error);
+    if (error.empty()) {
+      Check(output == line_output, "expansion of the bytes differs", output);
+    } else {
+      Check(line_output.compare(0, output.size(), output) == 0, "output before an error differs", output);
+    }
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -147,5 +211,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (!error.empty()) break;
   }
+  CheckWholeFile(bytes, lines);
   return 0;
 }
