@@ -274,6 +274,7 @@ class BulkExpander {
     std::size_t next = end;
     if (next < size_ && data_[next] == '\r') ++next;
     if (next < size_ && data_[next] == '\n') ++next;
+    if (end < size_ && data_[end] == '\0') ended_at_nul_ = true;
     if (end == size_ || data_[end] == '\0') next = size_;
     copy_from_ = line_start_ = next;
     line_end_ = kUnknown;

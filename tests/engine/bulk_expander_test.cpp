@@ -228,6 +228,18 @@ TEST(ExpandTemplateBytes, LineBreaksAndTheEnd) {
   }
 }
 
+// On two threads the first part decides whether there is a second one.
+TEST(ExpandTemplateBytes, NulInAnExactlyExpandedLineEndsTheTemplate) {
+  testing::Engine engine;
+  engine.scanner.SetParallelFrom(0);
+  engine.SetRows({{"A", "1"}, {"B", "<<!A>"}});
+  static constexpr char kText[] = "x\r\n<!B>\0\r\n\r\n<!A> after the end\r\n<!A>\r\n";
+  const std::string bytes(kText, sizeof kText - 1);
+  const Outcome whole = ExpandWhole(engine.scanner, bytes, 1 << 20);
+  EXPECT_EQ(whole.error, "");
+  EXPECT_EQ(whole.bytes, "x\r\n<1\r\n");
+}
+
 TEST(ExpandTemplateBytes, ErrorsNameTheFailingLine) {
   testing::Engine engine;
   engine.SetRows({{"A", "1"}});
