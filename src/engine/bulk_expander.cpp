@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <atomic>
-#include <exception>
 #include <bit>
-#include <memory>
+#include <cstdint>
+#include <cstring>
+#include <exception>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/byte_events.hpp"
@@ -42,7 +45,6 @@ struct Value {
       : padded(std::string(text) + std::string(kShortCopy, '\0')),
         size(text.size()),
         has_opener(text.find('<') != std::string_view::npos) {}
-  std::string_view Text() const { return {padded.data(), size}; }
 };
 
 // What a name spelled one way resolves to during one expansion. Table values cannot change
@@ -375,13 +377,20 @@ void ExpandTemplateBytes(const TemplateScanner& scanner, std::string_view bytes,
   std::atomic<bool> cancel{false};
   BulkExpander second(scanner, bytes.substr(split), keep, TemplateMacroValues(scanner), cancel);
   std::exception_ptr second_error;
-  std::thread thread([&] {
-    try {
-      second.Run();
-    } catch (...) {
-      second_error = std::current_exception();
-    }
-  });
+  std::thread thread;
+  try {
+    thread = std::thread([&] {
+      try {
+        second.Run();
+      } catch (...) {
+        second_error = std::current_exception();
+      }
+    });
+  } catch (const std::system_error&) {
+    // No thread to be had: one does it all.
+    BulkExpander(scanner, bytes, piece_size, sink).Run();
+    return;
+  }
   // Joins the other thread however this one leaves, telling it to give up unless its output is wanted.
   bool wanted = false;
   struct Joiner {

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -94,11 +95,17 @@ bool ReadInHalves(int fd, char* buffer, std::size_t size, std::error_code& error
   const std::size_t half = (size / 2) & ~(kHugePage - 1);
   std::error_code second_error;
   std::size_t second_filled = 0;
-  std::thread second([&] {
+  const auto read_second = [&] {
     second_filled = ReadAt(fd, buffer + half, size - half, static_cast<off_t>(half), second_error);
-  });
+  };
+  std::thread second;
+  try {
+    second = std::thread(read_second);
+  } catch (const std::system_error&) {
+    read_second();  // no thread to be had: one reads both halves
+  }
   const std::size_t first_filled = ReadAt(fd, buffer, half, 0, error);
-  second.join();
+  if (second.joinable()) second.join();
   if (!error) error = second_error;
   if (error || first_filled < half || second_filled < size - half) return false;
   return ::lseek(fd, static_cast<off_t>(size), SEEK_SET) >= 0;

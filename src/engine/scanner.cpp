@@ -4,6 +4,7 @@
 #include <cstring>
 #include <exception>
 #include <optional>
+#include <system_error>
 #include <thread>
 
 #include "engine/byte_events.hpp"
@@ -334,20 +335,26 @@ void TemplateScanner::CollectTemplateMacros(std::string_view bytes) {
   } else {
     // The second half on another thread; it only reads the bytes and fills its own part.
     std::exception_ptr second_error;
-    std::thread thread([&] {
-      try {
-        second = CollectPart(bytes.substr(split));
-      } catch (...) {
-        second_error = std::current_exception();
-      }
-    });
+    std::thread thread;
+    try {
+      thread = std::thread([&] {
+        try {
+          second = CollectPart(bytes.substr(split));
+        } catch (...) {
+          second_error = std::current_exception();
+        }
+      });
+    } catch (const std::system_error&) {
+      // No thread to be had: this one does the second half too.
+      second = CollectPart(bytes.substr(split));
+    }
     try {
       first = CollectPart(bytes.substr(0, split));
     } catch (...) {
-      thread.join();
+      if (thread.joinable()) thread.join();
       throw;
     }
-    thread.join();
+    if (thread.joinable()) thread.join();
     if (second_error) std::rethrow_exception(second_error);
   }
   for (const CollectedPart* part : {&first, &second}) {
