@@ -44,6 +44,14 @@ std::map<std::string, std::string> Values() {
   return values;
 }
 
+// Gives the table rows of the workload macros their values.
+void FillValues(VectorMacroTable& table) {
+  const auto values = Values();
+  for (int row = 0; row < table.RowCount(); ++row) {
+    if (const auto it = values.find(table.NameCell(row)); it != values.end()) table.SetValueCell(row, it->second);
+  }
+}
+
 // What a front end does for one Generate: read the template, discover, fill the table, write.
 // The template file is split into lines as it is read, as the command line does.
 void Generate(const std::string& template_path, const std::vector<std::string>* preloaded, const std::string& out) {
@@ -55,10 +63,7 @@ void Generate(const std::string& template_path, const std::vector<std::string>* 
   MacroRegistry registry(table, options);
   TemplateScanner scanner(registry, table);
   scanner.BuildMacroLists(lines);
-  const auto values = Values();
-  for (int row = 0; row < table.RowCount(); ++row) {
-    if (const auto it = values.find(table.NameCell(row)); it != values.end()) table.SetValueCell(row, it->second);
-  }
+  FillValues(table);
   GenerateUnit(lines, scanner, out, {});
 }
 
@@ -120,10 +125,7 @@ void BM_ExpandBig(benchmark::State& state) {
   MacroRegistry registry(table, options);
   TemplateScanner scanner(registry, table);
   scanner.BuildMacroLists(lines);
-  const auto values = Values();
-  for (int row = 0; row < table.RowCount(); ++row) {
-    if (const auto it = values.find(table.NameCell(row)); it != values.end()) table.SetValueCell(row, it->second);
-  }
+  FillValues(table);
   if (state.range(0) == 1) scanner.SetParallelFrom(~std::size_t{0});
   for (auto _ : state) {
     std::size_t written = 0;

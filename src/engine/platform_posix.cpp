@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -54,27 +55,13 @@ char* MapAligned(std::size_t size) {
   return reinterpret_cast<char*>(start);
 }
 
-// Reads from `fd` into `buffer` from `filled` on until the end of the file or until the
-// buffer is full; returns the bytes now in it.
-std::size_t ReadInto(int fd, char* buffer, std::size_t capacity, std::size_t filled, std::error_code& error) {
-  while (filled < capacity) {
-    const ssize_t n = ::read(fd, buffer + filled, capacity - filled);
-    if (n == 0) break;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      error = LastError();
-      break;
-    }
-    filled += static_cast<std::size_t>(n);
-  }
-  return filled;
-}
-
-// Reads `size` bytes from `offset` on into `buffer`; returns how many there were.
-std::size_t ReadAt(int fd, char* buffer, std::size_t size, off_t offset, std::error_code& error) {
+// Reads into `buffer` until `size` bytes are there or the file ends: from the file's offset,
+// or given `at` from there on without moving the offset. Returns how many bytes came.
+std::size_t ReadFully(int fd, char* buffer, std::size_t size, std::optional<off_t> at, std::error_code& error) {
   std::size_t filled = 0;
   while (filled < size) {
-    const ssize_t n = ::pread(fd, buffer + filled, size - filled, offset + static_cast<off_t>(filled));
+    const ssize_t n = at ? ::pread(fd, buffer + filled, size - filled, *at + static_cast<off_t>(filled))
+                         : ::read(fd, buffer + filled, size - filled);
     if (n == 0) break;
     if (n < 0) {
       if (errno == EINTR) continue;
@@ -96,7 +83,7 @@ bool ReadInHalves(int fd, char* buffer, std::size_t size, std::error_code& error
   std::error_code second_error;
   std::size_t second_filled = 0;
   const auto read_second = [&] {
-    second_filled = ReadAt(fd, buffer + half, size - half, static_cast<off_t>(half), second_error);
+    second_filled = ReadFully(fd, buffer + half, size - half, static_cast<off_t>(half), second_error);
   };
   std::thread second;
   try {
@@ -104,7 +91,7 @@ bool ReadInHalves(int fd, char* buffer, std::size_t size, std::error_code& error
   } catch (const std::system_error&) {
     read_second();  // no thread to be had: one reads both halves
   }
-  const std::size_t first_filled = ReadAt(fd, buffer, half, 0, error);
+  const std::size_t first_filled = ReadFully(fd, buffer, half, 0, error);
   if (second.joinable()) second.join();
   if (!error) error = second_error;
   if (error || first_filled < half || second_filled < size - half) return false;
@@ -167,7 +154,7 @@ std::error_code ReadWholeFile(const std::string& path, FileBytes& bytes) {
   }
   for (;;) {
     std::error_code error;
-    filled = ReadInto(fd, buffer.Data(), buffer.Size(), filled, error);
+    filled += ReadFully(fd, buffer.Data() + filled, buffer.Size() - filled, std::nullopt, error);
     if (error) {
       ::close(fd);
       return error;
