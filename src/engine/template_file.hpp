@@ -10,14 +10,6 @@
 namespace tarvick {
 
 namespace detail {
-// True when every CR is followed by LF and every LF follows a CR.
-inline bool OnlyCrLfBreaks(const char* p, std::size_t n) {
-  if (n == 0) return true;
-  unsigned char bad = static_cast<unsigned char>((p[0] == '\n') | (p[n - 1] == '\r'));
-  for (std::size_t i = 0; i + 1 < n; ++i) bad |= static_cast<unsigned char>((p[i] == '\r') != (p[i + 1] == '\n'));
-  return bad == 0;
-}
-
 inline const char* Find(const char* from, const char* to, char c) {
   const void* hit = std::memchr(from, c, static_cast<std::size_t>(to - from));
   return hit != nullptr ? static_cast<const char*>(hit) : to;
@@ -32,12 +24,14 @@ void ForEachTemplateLine(std::string_view bytes, Visit&& visit) {
   const char* pos = bytes.data();
   // The first NUL ends the template.
   const char* const end = detail::Find(pos, pos + bytes.size(), '\0');
-  // Where every break is CR LF, the first LF alone tells where a line ends.
-  const bool crlf = detail::OnlyCrLfBreaks(pos, static_cast<std::size_t>(end - pos));
+  // The line ends at the first CR or LF. The next of each is kept until passed, so that a
+  // file without one of them is not searched to its end for every line.
+  const char* next_lf = detail::Find(pos, end, '\n');
+  const char* next_cr = detail::Find(pos, end, '\r');
   while (pos < end) {
-    // The line ends at the first CR or LF.
-    const char* stop = crlf ? detail::Find(pos, end, '\n') : detail::Find(pos, detail::Find(pos, end, '\n'), '\r');
-    if (crlf && stop != end) --stop;
+    if (next_lf < pos) next_lf = detail::Find(pos, end, '\n');
+    if (next_cr < pos) next_cr = detail::Find(pos, end, '\r');
+    const char* stop = next_lf < next_cr ? next_lf : next_cr;
     visit(std::string_view(pos, static_cast<std::size_t>(stop - pos)));
     pos = stop;
     if (pos < end && *pos == '\r') ++pos;
