@@ -55,6 +55,13 @@ struct Resolution {
   std::optional<Value> value;
 };
 
+// What `name` resolves to now: a built-in first, then the first matching table row.
+Resolution ResolutionOf(const MacroRegistry& registry, std::string_view name) {
+  if (registry.BuiltinIndexOf(name) >= 0) return {Resolution::Kind::Builtin, std::nullopt};
+  if (std::optional<std::string> text = registry.TableValue(name)) return {Resolution::Kind::Table, Value(*text)};
+  return {Resolution::Kind::Unknown, std::nullopt};
+}
+
 // The output under way: bytes that are not yet passed on, with kShortCopy bytes to spare.
 class Output {
  public:
@@ -298,14 +305,7 @@ class BulkExpander {
     Resolution* known = resolved_.Find(name);
     if (known == nullptr) {
       if (detached_) return nullptr;
-      const MacroRegistry& registry = scanner_.Registry();
-      if (registry.BuiltinIndexOf(name) >= 0) {
-        known = &resolved_.Insert(name, {Resolution::Kind::Builtin, std::nullopt});
-      } else if (std::optional<std::string> text = registry.TableValue(name)) {
-        known = &resolved_.Insert(name, {Resolution::Kind::Table, Value(*text)});
-      } else {
-        known = &resolved_.Insert(name, {Resolution::Kind::Unknown, std::nullopt});
-      }
+      known = &resolved_.Insert(name, ResolutionOf(scanner_.Registry(), name));
     }
     switch (known->kind) {
       case Resolution::Kind::Table:
@@ -351,9 +351,9 @@ detail::SpellingMap<Resolution> TemplateMacroValues(const TemplateScanner& scann
   detail::SpellingMap<Resolution> values;
   const MacroRegistry& registry = scanner.Registry();
   for (const std::string& name : scanner.TemplateMacros()) {
-    if (values.Find(name) != nullptr || registry.BuiltinIndexOf(name) >= 0) continue;
-    if (std::optional<std::string> text = registry.TableValue(name)) {
-      values.Insert(name, {Resolution::Kind::Table, Value(*text)});
+    if (values.Find(name) != nullptr) continue;
+    if (Resolution found = ResolutionOf(registry, name); found.kind == Resolution::Kind::Table) {
+      values.Insert(name, std::move(found));
     }
   }
   return values;

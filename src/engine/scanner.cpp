@@ -257,19 +257,6 @@ void TemplateScanner::CollectMacros(std::string_view line) {
   }
 }
 
-namespace detail {
-
-std::size_t ParallelSplit(std::string_view bytes, std::size_t parallel_from, double share) {
-  if (bytes.size() < parallel_from || bytes.size() < 2 || std::thread::hardware_concurrency() < 2) return 0;
-  // Just after an LF a line has always ended, and its break with it.
-  const auto from = static_cast<std::size_t>(static_cast<double>(bytes.size()) * share);
-  std::size_t cut = bytes.find('\n', from);
-  if (cut == std::string_view::npos) cut = bytes.find('\r', from);
-  return cut == std::string_view::npos || cut + 1 >= bytes.size() ? 0 : cut + 1;
-}
-
-}  // namespace detail
-
 namespace {
 
 // What one stretch of a template file holds, up to its first malformed reference.
@@ -376,53 +363,8 @@ void TemplateScanner::AddTemplateMacro(std::string_view name) {
   FTemplateMacros.emplace_back(name);
 }
 
-// Most lines hold only references whose values neither start a reference nor join the text
-// around them. Those expand in one pass from left to right, which is what rescanning gives
-// for them; at the first reference that is not of that kind, the caller starts over on the
-// general way. Errors of unknown names are the same either way, since names are resolved in
-// the same order.
-bool TemplateScanner::ExpandPlainReferences(std::string_view line, std::string& out) const {
-  const std::size_t begin = out.size();
-  const std::size_t max_replacements = limits_.ReplacementsFor(line.size());
-  const std::size_t max_length = limits_.LengthFor(line.size());
-  std::size_t replacements = 0;
-  std::size_t pos = 0;
-  const char* const data = line.data();
-  for (;;) {
-    const auto* lt = static_cast<const char*>(std::memchr(data + pos, '<', line.size() - pos));
-    if (lt == nullptr) {
-      out.append(line.substr(pos));
-      return true;
-    }
-    const auto at = static_cast<std::size_t>(lt - data);
-    if (at + 1 >= line.size() || line[at + 1] != '!') {
-      out.append(line.substr(pos, at + 1 - pos));
-      pos = at + 1;
-      continue;
-    }
-    const auto* gt = static_cast<const char*>(std::memchr(lt + 2, '>', line.size() - (at + 2)));
-    if (gt == nullptr) return false;
-    const auto close = static_cast<std::size_t>(gt - data);
-    out.append(line.substr(pos, at - pos));
-    const std::string value = registry_.GetMacroValue(line.substr(at + 2, close - at - 2));
-    const bool joins_before = out.size() > begin && out.back() == '<' &&
-                              (value.empty() ? close + 1 < line.size() && line[close + 1] == '!' : value.front() == '!');
-    if (++replacements > max_replacements || joins_before || value.find('<') != std::string::npos ||
-        out.size() - begin + value.size() + (line.size() - close - 1) > max_length) {
-      return false;
-    }
-    out.append(value);
-    pos = close + 1;
-  }
-}
-
 void TemplateScanner::Expand(std::string_view line, std::string& out, std::string* line_on_error) const {
-  // The partly expanded line of an error message needs the general way; the writer does not.
-  if (line_on_error == nullptr) {
-    const std::size_t begin = out.size();
-    if (ExpandPlainReferences(line, out)) return;
-    out.resize(begin);
-  } else if (std::memchr(line.data(), '<', line.size()) == nullptr) {
+  if (std::memchr(line.data(), '<', line.size()) == nullptr) {
     out.append(line);
     return;
   }

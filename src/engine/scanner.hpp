@@ -73,7 +73,6 @@ class TemplateScanner {
   void CollectTemplateMacros(std::string_view bytes);
   void AddTemplateMacro(std::string_view name);
   void Expand(std::string_view line, std::string& out, std::string* line_on_error) const;
-  bool ExpandPlainReferences(std::string_view line, std::string& out) const;
 
   MacroRegistry& registry_;
   MacroTable& table_;
