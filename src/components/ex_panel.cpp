@@ -59,34 +59,13 @@ void AlignControls(QWidget* parent, QRect area) {
 
 TExPanel::TExPanel(QWidget* parent) : QWidget(parent) { setAutoFillBackground(true); }
 
-void TExPanel::SetSpacingLeft(int value) { SetSpacing(spacing_left_, value); }
-void TExPanel::SetSpacingTop(int value) { SetSpacing(spacing_top_, value); }
-void TExPanel::SetSpacingRight(int value) { SetSpacing(spacing_right_, value); }
-void TExPanel::SetSpacingBottom(int value) { SetSpacing(spacing_bottom_, value); }
-
-void TExPanel::SetSpacing(int& spacing, int value) {
-  if (spacing == value) return;
-  spacing = value;
-  Changed();
-}
-
-void TExPanel::SetBevelOuter(Bevel bevel) {
-  if (bevel_outer_ == bevel) return;
-  bevel_outer_ = bevel;
-  Changed();
-}
-
-void TExPanel::SetBevelWidth(int width) {
-  if (bevel_width_ == width) return;
-  bevel_width_ = width;
-  Changed();
-}
-
-void TExPanel::SetBorderWidth(int width) {
-  if (border_width_ == width) return;
-  border_width_ = width;
-  Changed();
-}
+void TExPanel::SetSpacingLeft(int value) { SetLayoutSetting(spacing_left_, value); }
+void TExPanel::SetSpacingTop(int value) { SetLayoutSetting(spacing_top_, value); }
+void TExPanel::SetSpacingRight(int value) { SetLayoutSetting(spacing_right_, value); }
+void TExPanel::SetSpacingBottom(int value) { SetLayoutSetting(spacing_bottom_, value); }
+void TExPanel::SetBevelOuter(Bevel bevel) { SetLayoutSetting(bevel_outer_, bevel); }
+void TExPanel::SetBevelWidth(int width) { SetLayoutSetting(bevel_width_, width); }
+void TExPanel::SetBorderWidth(int width) { SetLayoutSetting(border_width_, width); }
 
 void TExPanel::SetCaption(const QString& caption) {
   if (caption_ == caption) return;

@@ -80,7 +80,14 @@ class TExPanel : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  void SetSpacing(int& spacing, int value);
+  // Stores a setting that the frame or the child area depends on; realigns and repaints only
+  // when it changes.
+  template <typename T>
+  void SetLayoutSetting(T& setting, T value) {
+    if (setting == value) return;
+    setting = value;
+    Changed();
+  }
   void Changed();
 
   int spacing_left_ = 8;
