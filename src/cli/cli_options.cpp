@@ -17,7 +17,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
   std::vector<std::string> defines;
   std::string template_path;
 
-  CLI::App app(std::string(messages::kProgramName));
+  CLI::App app{std::string(messages::kProgramName)};
   app.set_help_flag("-h,--help");
   app.set_version_flag("--version", std::string(messages::kVersion));
   // Each -D takes exactly one argument, so that a TEMPLATE after it is not taken for a value.
