@@ -14,6 +14,7 @@
 #include "engine/macro_registry.hpp"
 #include "engine/macro_table.hpp"
 #include "engine/scanner.hpp"
+#include "engine_fixture.hpp"
 #include "literal_expander.hpp"
 
 namespace {
@@ -79,13 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     table.SetNameCell(row, fields[static_cast<std::size_t>(2 * row + 1)]);
     table.SetValueCell(row, fields[static_cast<std::size_t>(2 * row + 2)]);
   }
-  tarvick::MacroRegistry registry(table, options, [] {
-    std::tm date{};
-    date.tm_year = 2024 - 1900;
-    date.tm_mon = 2;
-    date.tm_mday = 5;
-    return date;
-  });
+  tarvick::MacroRegistry registry(table, options, tarvick::testing::FixedDate);
   registry.RegisterBuiltinMacros();
   tarvick::TemplateScanner scanner(registry, table, limits);
 

@@ -21,9 +21,7 @@
 #include <vector>
 
 #include "engine/macro_registry.hpp"
-#include "engine/macro_table.hpp"
-#include "engine/scanner.hpp"
-#include "engine/unit_writer.hpp"
+#include "engine_fixture.hpp"
 #include "template/default_template.hpp"
 
 extern char** environ;
@@ -154,12 +152,7 @@ class TarvickCli : public ::testing::Test {
 // The unit that the engine itself generates from `lines` with these values and options.
 std::string EngineUnit(const std::vector<std::string>& lines,
                        const std::vector<std::pair<std::string, std::string>>& values, tarvick::FixedOptions options) {
-  tarvick::VectorMacroTable table;
-  tarvick::MacroRegistry registry(table, options, [] { return tarvick::UtcDate(kEpochValue); });
-  tarvick::TemplateScanner scanner(registry, table);
-  scanner.BuildMacroLists(lines);
-  for (const auto& [name, value] : values) table.SetValueCell(table.IndexOf(name), value);
-  return tarvick::ExpandUnit(lines, scanner);
+  return tarvick::testing::UnitFromValues(lines, values, options, [] { return tarvick::UtcDate(kEpochValue); });
 }
 
 TEST_F(TarvickCli, HelpAndVersionPrintToStdout) {

@@ -9,6 +9,8 @@
 #include "engine/macro_registry.hpp"
 #include "engine/macro_table.hpp"
 #include "engine/scanner.hpp"
+#include "engine/template_file.hpp"
+#include "engine/unit_writer.hpp"
 
 namespace tarvick::testing {
 
@@ -43,5 +45,18 @@ struct Engine {
   MacroRegistry registry;
   TemplateScanner scanner;
 };
+
+/// The unit that the engine generates from `lines`, each (name, value) given to the row of the
+/// macro of that name.
+inline std::string UnitFromValues(const TemplateLines& lines,
+                                  const std::vector<std::pair<std::string, std::string>>& values,
+                                  const OptionSource& options, DateSource today = FixedDate) {
+  VectorMacroTable table;
+  MacroRegistry registry(table, options, std::move(today));
+  TemplateScanner scanner(registry, table);
+  scanner.BuildMacroLists(lines);
+  for (const auto& [name, value] : values) table.SetValueCell(table.IndexOf(name), value);
+  return ExpandUnit(lines, scanner);
+}
 
 }  // namespace tarvick::testing

@@ -13,7 +13,7 @@
 #include "engine/macro_table.hpp"
 #include "engine/scanner.hpp"
 #include "engine/template_file.hpp"
-#include "engine/unit_writer.hpp"
+#include "engine_fixture.hpp"
 #include "template/default_template.hpp"
 
 namespace tarvick {
@@ -21,17 +21,9 @@ namespace {
 
 using ::testing::ElementsAre;
 
-std::tm FixedDate() {
-  std::tm date{};
-  date.tm_year = 2024 - 1900;
-  date.tm_mon = 2;
-  date.tm_mday = 5;
-  return date;
-}
-
 std::string FixedDateText() {
   std::string text;
-  DateMacro(text, FixedDate);
+  DateMacro(text, testing::FixedDate);
   return text;
 }
 
@@ -57,14 +49,12 @@ std::vector<std::string> SplitCrLf(std::string_view bytes) {
 
 // Generates from the default template with the unit IntegerList of Integer items.
 std::string GenerateIntegerList(const FixedOptions& options) {
-  const std::vector<std::string> lines = DefaultTemplateLines();
-  VectorMacroTable table;
-  MacroRegistry registry(table, options, FixedDate);
-  TemplateScanner scanner(registry, table);
-  scanner.BuildMacroLists(lines);
-  const char* values[] = {"IntegerList", ", SysUtils", "Integer", "TIntegerList"};
-  for (int row = 0; row < 4; ++row) table.SetValueCell(row, values[row]);
-  return ExpandUnit(lines, scanner);
+  return testing::UnitFromValues(DefaultTemplateLines(),
+                                 {{"UNITNAME", "IntegerList"},
+                                  {"USESCLAUSE", ", SysUtils"},
+                                  {"DATATYPE", "Integer"},
+                                  {"LISTCLASSNAME", "TIntegerList"}},
+                                 options);
 }
 
 TEST(DefaultTemplate, EmbeddedTextEqualsTemplateFile) {
@@ -84,7 +74,7 @@ TEST(DefaultTemplate, IsPlainAsciiWithLfLineEndsAndEndsInSingleBlankLine) {
 TEST(DefaultTemplate, DiscoversTheFourUserMacrosInOrder) {
   VectorMacroTable table;
   FixedOptions options;
-  MacroRegistry registry(table, options, FixedDate);
+  MacroRegistry registry(table, options, testing::FixedDate);
   TemplateScanner scanner(registry, table);
   scanner.BuildMacroLists(DefaultTemplateLines());
   EXPECT_THAT(scanner.TemplateMacros(), ElementsAre("UNITNAME", "USESCLAUSE", "DATATYPE", "LISTCLASSNAME"));

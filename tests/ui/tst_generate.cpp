@@ -9,8 +9,7 @@
 #include <optional>
 
 #include "engine/macro_registry.hpp"
-#include "engine/scanner.hpp"
-#include "engine/unit_writer.hpp"
+#include "engine_fixture.hpp"
 #include "template/default_template.hpp"
 #include "ui/directory_chooser.hpp"
 #include "ui/mainform.hpp"
@@ -61,16 +60,15 @@ QByteArray Read(const QString& path) {
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// The bytes the engine generates from the default template for these values and options.
+// The bytes the engine generates from the default template for these values (in the order of
+// the grid's rows) and options.
 QByteArray Expected(const QStringList& values, bool owns, bool pointers, bool compare) {
-  tarvick::VectorMacroTable table;
-  tarvick::FixedOptions options(owns, pointers, compare);
-  tarvick::MacroRegistry registry(table, options);
-  tarvick::TemplateScanner scanner(registry, table);
-  const auto lines = tarvick::DefaultTemplateLines();
-  scanner.BuildMacroLists(lines);
-  for (int row = 0; row < values.size(); ++row) table.SetValueCell(row, values[row].toStdString());
-  return QByteArray::fromStdString(tarvick::ExpandUnit(lines, scanner));
+  const char* const names[] = {"UNITNAME", "USESCLAUSE", "DATATYPE", "LISTCLASSNAME"};
+  std::vector<std::pair<std::string, std::string>> named;
+  for (int row = 0; row < values.size(); ++row) named.emplace_back(names[row], values[row].toStdString());
+  const tarvick::FixedOptions options(owns, pointers, compare);
+  return QByteArray::fromStdString(
+      tarvick::testing::UnitFromValues(tarvick::DefaultTemplateLines(), named, options, tarvick::LocalToday));
 }
 
 const QStringList kValues{"MyList", ", SysUtils", "Integer", "TMyList"};
