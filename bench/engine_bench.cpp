@@ -67,38 +67,36 @@ void Generate(const std::string& template_path, const std::vector<std::string>* 
   GenerateUnit(lines, scanner, out, {});
 }
 
-// Each iteration writes a new file, as the copy below does.
-void BM_GenerateBig(benchmark::State& state) {
+// Runs `write` once an iteration, each time into a new file at `out`, and counts the bytes of big.tpl.
+template <typename Write>
+void IntoNewFiles(benchmark::State& state, const std::string& out, Write write) {
   const std::string in = DataDir() + "/big.tpl";
-  const std::string out = OutputPath("tarvick-bench-big.pas");
   for (auto _ : state) {
     state.PauseTiming();
     std::filesystem::remove(out);
     state.ResumeTiming();
-    Generate(in, nullptr, out);
+    write(in);
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                           static_cast<int64_t>(std::filesystem::file_size(in)));
   std::filesystem::remove(out);
 }
 
+void BM_GenerateBig(benchmark::State& state) {
+  const std::string out = OutputPath("tarvick-bench-big.pas");
+  IntoNewFiles(state, out, [&](const std::string& in) { Generate(in, nullptr, out); });
+}
+
 // The yardstick for BM_GenerateBig: the same file read whole and written whole, nothing else.
 void BM_CopyBig(benchmark::State& state) {
-  const std::string in = DataDir() + "/big.tpl";
   const std::string out = OutputPath("tarvick-bench-copy.pas");
-  for (auto _ : state) {
-    state.PauseTiming();
-    std::filesystem::remove(out);
-    state.ResumeTiming();
+  IntoNewFiles(state, out, [&](const std::string& in) {
     platform::FileBytes bytes;
     if (platform::ReadWholeFile(in, bytes)) state.SkipWithError("cannot read big.tpl");
     std::FILE* file = std::fopen(out.c_str(), "wb");
     std::fwrite(bytes.View().data(), 1, bytes.View().size(), file);
     std::fclose(file);
-  }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
-                          static_cast<int64_t>(std::filesystem::file_size(in)));
-  std::filesystem::remove(out);
+  });
 }
 
 // The parts of BM_GenerateBig on the file held in memory: discovering the macros, and
