@@ -5,11 +5,11 @@ Program HeapTest;
 
 Uses HeapWatch, SysUtils, Classes, TestSupport, ItemTypes, RecList;
 
-Function KeyCompare( Const item1, item2: TRec ): Integer;
-  Begin
-    Inc( CompareCalls );
-    Result := item1.Key - item2.Key;
-  End;
+Type
+  TKeyedItem = TRec;
+  TKeyedList = TRecList;
+
+{$I KeyedLists.inc}
 
 { A list of records with the given keys, named a, b, c, ... }
 Function MakeList( Const Keys: Array Of Integer ): TRecList;
@@ -28,15 +28,6 @@ Function Text( List: TRecList ): String;
     Result := '';
     For i := 0 To List.LastIndex Do
       Result := Result + List[ i ].Name + IntToStr( List[ i ].Key ) + ' ';
-  End;
-
-Function Keys( List: TRecList ): String;
-  Var
-    i: Integer;
-  Begin
-    Result := '';
-    For i := 0 To List.LastIndex Do
-      Result := Result + IntToStr( List[ i ].Key ) + ' ';
   End;
 
 Procedure TestCopiesAndRelease;

@@ -5,11 +5,11 @@ Program OwnedTest;
 
 Uses SysUtils, Classes, TestSupport, ItemTypes, ItemList;
 
-Function KeyCompare( Const item1, item2: TItem ): Integer;
-  Begin
-    Inc( CompareCalls );
-    Result := item1.Key - item2.Key;
-  End;
+Type
+  TKeyedItem = TItem;
+  TKeyedList = TItemList;
+
+{$I KeyedLists.inc}
 
 { A list of new objects with Ids 1, 2, ... and the given keys. }
 Function MakeList( Const Keys: Array Of Integer ): TItemList;
@@ -28,15 +28,6 @@ Function Ids( List: TItemList ): String;
     Result := '';
     For i := 0 To List.LastIndex Do
       Result := Result + IntToStr( List[ i ].Id ) + ' ';
-  End;
-
-Function Keys( List: TItemList ): String;
-  Var
-    i: Integer;
-  Begin
-    Result := '';
-    For i := 0 To List.LastIndex Do
-      Result := Result + IntToStr( List[ i ].Key ) + ' ';
   End;
 
 Procedure TestOwnership;
