@@ -61,14 +61,20 @@ void MacroTableWidget::SetRowCount(int rows) {
   if (!currentIndex().isValid() || currentIndex().column() != 1) setCurrentCell(0, 1);
 }
 
+// A name cell keeps the name's bytes beside the text it shows: the text renders them, but
+// bytes that are not UTF-8 could not be had back from it.
+constexpr int kNameBytesRole = Qt::UserRole;
+
 std::string MacroTableWidget::NameCell(int row) const {
   const QTableWidgetItem* cell = item(row, 0);
-  return cell == nullptr ? std::string() : ToBytes(cell->text());
+  return cell == nullptr ? std::string() : cell->data(kNameBytesRole).toByteArray().toStdString();
 }
 
 void MacroTableWidget::SetNameCell(int row, std::string_view name) {
   FillRow(row);
-  item(row, 0)->setText(ToQString(name));
+  QTableWidgetItem* cell = item(row, 0);
+  cell->setData(kNameBytesRole, QByteArray(name.data(), static_cast<qsizetype>(name.size())));
+  cell->setText(ToQString(name));
 }
 
 std::string MacroTableWidget::ValueCell(int row) const {

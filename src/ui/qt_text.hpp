@@ -6,10 +6,13 @@
 
 namespace tarvick {
 
-/// The engine's bytes as text for a widget, in the system's 8-bit encoding.
+/// The engine's bytes as text for the screen, losslessly: each valid UTF-8 sequence as its
+/// character, every other byte as the Latin-1 character of its code. Never converted back: a
+/// widget that must give its bytes again keeps them beside the text.
 QString ToQString(std::string_view bytes);
 
-/// A widget's text as the engine's bytes, in the system's 8-bit encoding.
+/// Text the user typed as bytes for the engine, in the encoding of the user's locale (UTF-8 on
+/// a UTF-8 locale and in the "C" locale).
 std::string ToBytes(const QString& text);
 
 }  // namespace tarvick
