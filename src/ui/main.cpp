@@ -5,12 +5,15 @@
 #include "engine/platform.hpp"
 #include "ui/app_paths.hpp"
 #include "ui/mainform.hpp"
+#include "ui/window_font.hpp"
 
 int main(int argc, char* argv[]) {
   tarvick::platform::IgnoreFileSizeSignal();
   QApplication application(argc, argv);
   QApplication::setApplicationName(tarvick::ApplicationTitle(QApplication::applicationFilePath()));
   QApplication::setWindowIcon(QIcon(":/tarvick.xpm"));
+  // Dialogs and pop-up lists are windows of their own; they take the window's font from here.
+  QApplication::setFont(tarvick::WindowFont());
   tarvick::TTarvickMainform mainform;
   mainform.show();
   // For start-up measurements: quit as soon as the shown window leaves the event loop idle.

@@ -3,12 +3,109 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QTextLayout>
 #include <QVBoxLayout>
+#include <cmath>
+
+#include "ui/window_font.hpp"
 
 namespace tarvick {
+namespace {
+
+// Widest text line of a message box before it wraps, so that a long message reads as lines
+// rather than one strip across the screen.
+constexpr int kReadingWidth = 600;
+// Room left around a box for the desktop's frame and title bar.
+constexpr int kFrameAllowance = 16;
+constexpr int kTitleAllowance = 40;
+
+// A message's text, wrapped at word boundaries and inside a word that is wider than a line.
+// It is never wider or taller than its limits: lines that do not fit are left out and the
+// last shown line ends in an ellipsis. text() is the message as given.
+class MessageText : public QLabel {
+ public:
+  MessageText(const QString& text, QWidget* parent) : QLabel(text, parent) {
+    setTextFormat(Qt::PlainText);
+    setTextInteractionFlags(Qt::NoTextInteraction);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  }
+
+  void SetLimits(const QSize& limits) {
+    limits_ = limits;
+    updateGeometry();
+  }
+
+  QSize sizeHint() const override {
+    int width = 0;
+    int height = 0;
+    Lay(limits_.width(), [&](const QTextLine& line, bool) {
+      width = std::max(width, static_cast<int>(std::ceil(line.naturalTextWidth())));
+      height = static_cast<int>(std::ceil(line.y() + line.height()));
+    });
+    return {width, height};
+  }
+  QSize minimumSizeHint() const override { return sizeHint(); }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::WindowText));
+    const QFontMetrics metrics(font());
+    Lay(width(), [&](const QTextLine& line, bool cut) {
+      if (!cut) {
+        line.draw(&painter, QPointF(0, 0));
+        return;
+      }
+      QString rest = Displayed().mid(line.textStart());
+      rest.replace(QChar::LineSeparator, u' ');
+      painter.drawText(QPointF(line.x(), line.y() + line.ascent()), metrics.elidedText(rest, Qt::ElideRight, width()));
+    });
+  }
+
+ private:
+  QString Displayed() const {
+    QString shown = text();
+    shown.replace(QStringLiteral("\r\n"), QString(QChar::LineSeparator));
+    shown.replace(u'\r', QChar::LineSeparator);
+    shown.replace(u'\n', QChar::LineSeparator);
+    return shown;
+  }
+
+  // Lays the text out in lines of `width` and hands each line that fits the height limit to
+  // `visit`, with `cut` set on the last one when more follow.
+  template <typename Visit>
+  void Lay(int width, Visit visit) const {
+    QTextLayout layout(Displayed(), font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    std::vector<QTextLine> lines;
+    qreal y = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+      line.setLineWidth(width);
+      line.setPosition(QPointF(0, y));
+      y += line.height();
+      lines.push_back(line);
+    }
+    layout.endLayout();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      const bool next_fits = i + 1 < lines.size() && lines[i + 1].y() + lines[i + 1].height() <= limits_.height();
+      const bool last = i + 1 == lines.size();
+      if (i > 0 && lines[i].y() + lines[i].height() > limits_.height()) break;
+      visit(lines[i], !last && !next_fits);
+      if (!last && !next_fits) break;
+    }
+  }
+
+  QSize limits_{kReadingWidth, QWIDGETSIZE_MAX};
+};
+
+}  // namespace
 
 MessageRequest ConfirmationRequest(const QString& text) {
   return {QStringLiteral("Confirm"), DialogKind::Confirmation, text, kYesNoCancelButtons};
@@ -38,6 +135,7 @@ MessageDialog::MessageDialog(const MessageRequest& request, QWidget* parent)
       answer_(EscapeButton(request.buttons)) {
   setWindowTitle(request.caption);
   setModal(true);
+  setFont(WindowFont());
 
   QStyle::StandardPixmap pixmap = QStyle::SP_MessageBoxInformation;
   if (request.kind == DialogKind::Error) pixmap = QStyle::SP_MessageBoxCritical;
@@ -47,10 +145,8 @@ MessageDialog::MessageDialog(const MessageRequest& request, QWidget* parent)
   icon->setObjectName("IconLabel");
   icon->setPixmap(style()->standardIcon(pixmap, nullptr, this).pixmap(icon_size, icon_size));
   icon->setAlignment(Qt::AlignTop);
-  auto* text = new QLabel(request.text, this);
+  auto* text = new MessageText(request.text, this);
   text->setObjectName("TextLabel");
-  text->setTextFormat(Qt::PlainText);
-  text->setTextInteractionFlags(Qt::NoTextInteraction);
 
   auto* message_row = new QHBoxLayout;
   message_row->setSpacing(12);
@@ -88,6 +184,16 @@ MessageDialog::MessageDialog(const MessageRequest& request, QWidget* parent)
   layout->addSpacing(8);
   layout->addLayout(button_row);
   layout->setSizeConstraint(QLayout::SetFixedSize);
+
+  // The text gets what the screen leaves beside the icon and below the buttons.
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    const QRect area = screen->availableGeometry();
+    const QMargins margins = layout->contentsMargins();
+    const int beside = margins.left() + margins.right() + icon_size + message_row->spacing() + kFrameAllowance;
+    const int below = margins.top() + margins.bottom() + 8 + 2 * layout->spacing() +
+                      button_row->sizeHint().height() + kFrameAllowance + kTitleAllowance;
+    text->SetLimits(QSize(std::max(1, std::min(kReadingWidth, area.width() - beside)), std::max(1, area.height() - below)));
+  }
 }
 
 QPushButton* MessageDialog::AddButton(DialogButton button, const QString& caption, const char* name) {
@@ -110,7 +216,9 @@ void MessageDialog::showEvent(QShowEvent* event) {
   QScreen* screen = this->screen() != nullptr ? this->screen() : QGuiApplication::primaryScreen();
   if (screen != nullptr) {
     const QRect area = screen->availableGeometry();
-    move(area.center() - QPoint(width() / 2, height() / 2));
+    // move() places the frame: centre the frame, title bar and borders included.
+    const QSize frame = frameGeometry().size();
+    move(area.center() - QPoint(frame.width() / 2, frame.height() / 2));
   }
 }
 
