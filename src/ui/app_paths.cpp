@@ -1,5 +1,6 @@
 #include "ui/app_paths.hpp"
 
+#include <QFileInfo>
 #include <algorithm>
 
 namespace tarvick {
@@ -31,6 +32,20 @@ QString HelpFilePath(const QString& program_path) {
   const qsizetype dot = program_path.lastIndexOf(u'.');
   if (dot >= FileNameStart(program_path)) return program_path.left(dot) + QStringLiteral(".HLP");
   return program_path + QStringLiteral(".HLP");
+}
+
+QStringList HelpFileCandidates(const QString& program_path) {
+  const QString directory = program_path.left(FileNameStart(program_path));
+  return {HelpFilePath(program_path), directory + QStringLiteral("../share/doc/tarvick/tarvick.html"),
+          directory + QStringLiteral("tarvick.html")};
+}
+
+QString FindHelpFile(const QString& program_path) {
+  for (const QString& candidate : HelpFileCandidates(program_path)) {
+    const QFileInfo file(candidate);
+    if (file.exists() && !file.isDir()) return candidate;
+  }
+  return {};
 }
 
 }  // namespace tarvick

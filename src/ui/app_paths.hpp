@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace tarvick {
 
@@ -12,5 +13,14 @@ QString ApplicationTitle(const QString& program_path);
 /// The help file beside the program: its path with the extension, the part from the last full
 /// stop after the last directory separator, replaced by ".HLP"; without one, ".HLP" is appended.
 QString HelpFilePath(const QString& program_path);
+
+/// The places Help looks at, in order, all relative to the program file so that a moved
+/// installation still finds its manual: the help file beside the program (HelpFilePath), the
+/// installed manual "../share/doc/tarvick/tarvick.html", and "tarvick.html" beside the program,
+/// where the build puts it.
+QStringList HelpFileCandidates(const QString& program_path);
+
+/// The first of HelpFileCandidates that is a file (or a link to one), or empty.
+QString FindHelpFile(const QString& program_path);
 
 }  // namespace tarvick

@@ -1,24 +1,31 @@
 #include "ui/mainform.hpp"
 
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
 
+#include "engine/macro_error.hpp"
 #include "engine/messages.hpp"
 #include "engine/template_file.hpp"
 #include "template/default_template.hpp"
 #include "ui/app_paths.hpp"
 #include "ui/error_handler.hpp"
+#include "ui/help_opener.hpp"
 #include "ui/qt_text.hpp"
+#include "ui/window_font.hpp"
 
 namespace tarvick {
 namespace {
 
 TTarvickMainform* g_mainform = nullptr;
+
+[[noreturn]] void ThrowCannotOpenHelp(const QString& file) {
+  throw FileError(messages::Format(messages::kCannotOpenHelpFile, ToBytes(file)),
+                  std::make_error_code(std::errc::io_error));
+}
 
 QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, QRect geometry) {
   auto* button = new QPushButton(QString::fromLatin1(caption), parent);
@@ -43,7 +50,14 @@ MainformEnvironment MainformEnvironment::FromApplication() {
   MainformEnvironment environment;
   environment.arguments = QCoreApplication::arguments();
   environment.program_path = QCoreApplication::applicationFilePath();
-  environment.open_help = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+  environment.open_help = [](const QUrl& url) {
+    const QString file = url.toLocalFile();
+    // A handler that fails after it has started is reported when it ends, by the window if it
+    // is still there.
+    return OpenWithDesktop(file, [file] {
+      if (TTarvickMainform* window = TTarvickMainform::Instance()) window->RunCommand([&file] { ThrowCannotOpenHelp(file); });
+    });
+  };
   return environment;
 }
 
@@ -67,10 +81,7 @@ TTarvickMainform* TTarvickMainform::Instance() { return g_mainform; }
 void TTarvickMainform::BuildControls() {
   setObjectName("TarvickMainform");
   setWindowTitle("Tarvick");
-  QFont font(QStringLiteral("Arial"));
-  font.setPixelSize(15);
-  font.setStyleStrategy(QFont::PreferDefault);
-  setFont(font);
+  setFont(WindowFont());
   resize(kClientWidth, kClientHeight);
 
   UnitTemplate = new TTextContainer(this);
@@ -179,13 +190,8 @@ void TTarvickMainform::FormCreate() {
     LoadTemplateFromCommandLine();
     BuildMacroLists();
     AdjustColumnWidths();
-    const QString help_path = HelpFilePath(environment_.program_path);
-    const QFileInfo help(help_path);
-    if (help.exists() && !help.isDir()) {
-      help_file_ = help_path;
-    } else {
-      HelpButton->setEnabled(false);
-    }
+    help_file_ = FindHelpFile(environment_.program_path);
+    if (help_file_.isEmpty()) HelpButton->setEnabled(false);
   });
 }
 
@@ -259,7 +265,7 @@ void TTarvickMainform::OwnsObjectCheckboxClick() {
 void TTarvickMainform::HelpButtonClick() {
   RunCommand([this] {
     if (help_file_.isEmpty() || !environment_.open_help) return;
-    environment_.open_help(QUrl::fromLocalFile(help_file_));
+    if (!environment_.open_help(QUrl::fromLocalFile(help_file_))) ThrowCannotOpenHelp(help_file_);
   });
 }
 

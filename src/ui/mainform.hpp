@@ -30,7 +30,7 @@ struct MainformEnvironment {
   QString program_path;
   /// Shows every message box and question of the window and returns the answer.
   MessageDialogFn show_message = ShowMessageDialog;
-  /// Opens the help file with the desktop's handler.
+  /// Opens the help file with the desktop's handler; false when that fails at once.
   std::function<bool(const QUrl&)> open_help;
   /// Asks for the target directory, starting at the given one; nothing when the user cancels.
   std::function<std::optional<std::string>(const std::string& start)> choose_directory =
@@ -84,7 +84,7 @@ class TTarvickMainform : public QWidget, public OptionSource {
 
   /// The application title: the caption of the error box.
   const QString& Title() const { return title_; }
-  /// The help file, empty when none lies beside the program.
+  /// The help file (FindHelpFile), empty when there is none.
   const QString& HelpFile() const { return help_file_; }
   /// The registry of built-in macros; null only if FormCreate failed before creating it.
   MacroRegistry* Registry() { return registry_.get(); }

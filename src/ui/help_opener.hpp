@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace tarvick {
+
+/// Opens `file` with the desktop's default handler by running `command` with the file's path
+/// appended. Returns false when the command cannot be started; when it starts but ends in
+/// failure, `on_failure` runs later on the GUI thread. A handler that keeps running (a browser
+/// that the command runs in the foreground) is left running, also after the program ends.
+bool OpenWithDesktop(const QString& file, std::function<void()> on_failure,
+                     const QStringList& command = {QStringLiteral("xdg-open")});
+
+}  // namespace tarvick
