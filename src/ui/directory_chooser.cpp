@@ -183,11 +183,19 @@ void DirectoryChooser::UpButtonClicked() {
 }
 
 bool DirectoryChooser::eventFilter(QObject* watched, QEvent* event) {
-  // Backspace in the list goes up, as in a file manager.
-  if (watched == DirectoryList && event->type() == QEvent::KeyPress &&
-      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Backspace) {
-    UpButtonClicked();
-    return true;
+  if (watched == DirectoryList && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    // Backspace in the list goes up, as in a file manager.
+    if (key == Qt::Key_Backspace) {
+      UpButtonClicked();
+      return true;
+    }
+    // Enter opens the current directory; the list would pass the key on to the dialog too,
+    // where it would press "OK".
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      if (DirectoryList->currentIndex().isValid()) DirectoryListActivated(DirectoryList->currentIndex());
+      return true;
+    }
   }
   return QDialog::eventFilter(watched, event);
 }
