@@ -7,6 +7,8 @@
 #include <QtTest>
 #include <deque>
 #include <optional>
+#include <spawn.h>
+#include <sys/wait.h>
 
 #include "engine/macro_registry.hpp"
 #include "engine_fixture.hpp"
@@ -72,6 +74,34 @@ QByteArray Expected(const QStringList& values, bool owns, bool pointers, bool co
 }
 
 const QStringList kValues{"MyList", ", SysUtils", "Integer", "TMyList"};
+
+// A template whose macro names are Latin-1 (GR\xD6SSE, caf\xE9) and UTF-8 (GR\xC3\x96\xC3\x9F E),
+// with every byte from 0x80 to 0xFF in its plain text.
+QByteArray EightBitTemplate() {
+  QByteArray text = "unit <!UNITNAME>;\r\n{ ";
+  for (int byte = 0x80; byte <= 0xFF; ++byte) text.append(static_cast<char>(byte));
+  text += " }\r\nconst A = '<!GR\xD6SSE>'; B = '<!GR\xC3\x96\xC3\x9F" "E>'; C = '<!caf\xE9>';\r\n<!DEFINES>\r\n";
+  return text;
+}
+
+extern "C" char** environ;
+
+// Runs tarvick-cli with `args` as bytes, exactly, in the "C" locale; returns its exit status.
+int RunCli(const std::vector<std::string>& args) {
+  std::vector<std::string> argv_text{TARVICK_CLI_PATH};
+  argv_text.insert(argv_text.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& arg : argv_text) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  std::string locale = "LC_ALL=C";
+  std::string zone = "TZ=UTC";
+  char* envp[] = {locale.data(), zone.data(), nullptr};
+  pid_t pid = 0;
+  if (::posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), envp) != 0) return -1;
+  int status = 0;
+  if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
 
 }  // namespace
 
@@ -311,6 +341,62 @@ class tst_Generate : public QObject {
     QVERIFY(seen[0].endsWith(":Select Directory"));
     QCOMPARE(seen[1].section(':', 1), QString("Information"));
     QCOMPARE(seen[3].section(':', 1), QString("Confirm"));
+  }
+
+  // Names are the template's bytes whatever their encoding, and the window writes what the
+  // command line writes for the same template, values and options.
+  void eightBitNamesGenerateAsOnTheCommandLine() {
+    const QString template_path = dir_ + "/eight-bit.tpl";
+    QFile file(template_path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(EightBitTemplate());
+    file.close();
+    QVERIFY(QDir(dir_).mkdir("window"));
+    QVERIFY(QDir(dir_).mkdir("cli"));
+
+    Script script;
+    script.directory = (dir_ + "/window").toStdString();
+    auto window = MakeWindow(script, {template_path});
+    QCOMPARE(window->MacroGrid->RowCount(), 4);
+    const std::vector<std::string> names{"UNITNAME", "GR\xD6SSE", "GR\xC3\x96\xC3\x9F" "E", "caf\xE9"};
+    const QStringList shown{"UNITNAME", QStringLiteral("GR\u00D6SSE"), QStringLiteral("GR\u00D6\u00DFE"), QStringLiteral("caf\u00E9")};
+    for (int row = 0; row < 4; ++row) {
+      QCOMPARE(window->MacroGrid->NameCell(row), names[size_t(row)]);
+      QCOMPARE(window->MacroGrid->item(row, 0)->text(), shown[row]);
+    }
+    const QStringList values{"Bytes", QStringLiteral(" Gr\u00F6\u00DFe \u00E4 "), QStringLiteral("\u20AC"), "plain"};
+    Fill(*window, values);
+    window->makeCompareProcCheckbox->setChecked(true);
+    window->GenerateButton->click();
+    QCOMPARE(script.shown.size(), size_t{1});
+    QCOMPARE(script.shown[0].kind, DialogKind::Information);
+
+    std::vector<std::string> args;
+    for (int row = 0; row < 4; ++row) {
+      args.push_back("-D");
+      args.push_back(names[size_t(row)] + "=" + values[row].toUtf8().toStdString());
+    }
+    args.insert(args.end(), {"--compare-proc", "-o", (dir_ + "/cli").toStdString(), template_path.toStdString()});
+    QCOMPARE(RunCli(args), 0);
+
+    const QByteArray from_window = Read(dir_ + "/window/Bytes.pas");
+    QVERIFY(from_window.contains("'Gr\xC3\xB6\xC3\x9F" "e \xC3\xA4'; B = '\xE2\x82\xAC'; C = 'plain'"));
+    QCOMPARE(from_window, Read(dir_ + "/cli/Bytes.pas"));
+  }
+
+  void eightBitNamesAreShownInQuestions() {
+    const QString template_path = dir_ + "/eight-bit.tpl";
+    QFile file(template_path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(EightBitTemplate());
+    file.close();
+    Script script;
+    script.answers = {DialogButton::No};
+    auto window = MakeWindow(script, {template_path});
+    Fill(*window, {"Bytes", "", "", "x"});
+    window->GenerateButton->click();
+    QCOMPARE(script.shown.size(), size_t{1});
+    QCOMPARE(script.shown[0].text, QStringLiteral("Macros GR\u00D6SSE, GR\u00D6\u00DFE are undefined. Proceed anyway?"));
   }
 
  private:
