@@ -1,7 +1,9 @@
+#include <QLabel>
 #include <QPushButton>
 #include <QtTest>
 
 #include "ui/message_dialog.hpp"
+#include "ui/window_font.hpp"
 
 using tarvick::DialogButton;
 using tarvick::DialogButtons;
@@ -37,6 +39,10 @@ class tst_MessageDialog : public QObject {
   void standardForms_data();
   void standardForms();
   void clickAnswers();
+  void fitsOnTheScreen_data();
+  void fitsOnTheScreen();
+  void shortTextStaysOnOneLine();
+  void usesTheWindowFont();
 };
 
 void tst_MessageDialog::buttons_data() {
@@ -133,6 +139,63 @@ void tst_MessageDialog::clickAnswers() {
     });
     QCOMPARE(got, answer);
   }
+}
+
+void tst_MessageDialog::fitsOnTheScreen_data() {
+  QTest::addColumn<QString>("text");
+  QTest::newRow("85-character directory")
+      << "Unit MyList.pas has been created in directory /home/user/" + QString(74, u'd');
+  QTest::newRow("320-character unit name") << "Unknown macro " + QString(320, u'N') + " encountered!";
+  QTest::newRow("one word of 5000 characters") << QString(5000, u'W');
+  QTest::newRow("3000 words") << QString("word ").repeated(3000);
+  QTest::newRow("300 lines") << QString("line\r\n").repeated(300);
+}
+
+// Run offscreen and, by ui.message_dialog_xvfb, on a 1024 x 768 Xvfb screen.
+void tst_MessageDialog::fitsOnTheScreen() {
+  QFETCH(QString, text);
+  const QString expected_screen = qEnvironmentVariable("TARVICK_EXPECT_SCREEN");
+  if (!expected_screen.isEmpty()) {
+    const QSize size = QGuiApplication::primaryScreen()->size();
+    QCOMPARE(QString("%1x%2").arg(size.width()).arg(size.height()), expected_screen);
+  }
+  QRect frame;
+  QString shown;
+  QRect text_rect;
+  ShowAndAct(tarvick::ErrorRequest(text), [&](QDialog& dialog) {
+    frame = dialog.frameGeometry();
+    const auto* label = dialog.findChild<QLabel*>("TextLabel");
+    shown = label->text();
+    text_rect = QRect(label->mapTo(&dialog, QPoint(0, 0)), label->size());
+    dialog.reject();
+  });
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  QVERIFY2(area.contains(frame), qPrintable(QString("box %1,%2 %3x%4 on %5x%6")
+                                                 .arg(frame.x()).arg(frame.y()).arg(frame.width())
+                                                 .arg(frame.height()).arg(area.width()).arg(area.height())));
+  QVERIFY2((frame.center() - area.center()).manhattanLength() <= 2, "the box is centred");
+  QVERIFY(frame.contains(text_rect.translated(frame.topLeft())));
+  QCOMPARE(shown, text);
+}
+
+void tst_MessageDialog::shortTextStaysOnOneLine() {
+  int height = 0;
+  int line = 0;
+  ShowAndAct(tarvick::InformationRequest("Unit A has been created in directory /tmp"), [&](QDialog& dialog) {
+    const auto* label = dialog.findChild<QLabel*>("TextLabel");
+    height = label->height();
+    line = QFontMetrics(label->font()).lineSpacing();
+    dialog.reject();
+  });
+  QVERIFY(height > 0);
+  QVERIFY(height < 2 * line);
+}
+
+void tst_MessageDialog::usesTheWindowFont() {
+  tarvick::MessageDialog dialog(tarvick::ErrorRequest("text"));
+  QCOMPARE(dialog.font(), tarvick::WindowFont());
+  QCOMPARE(dialog.findChild<QLabel*>("TextLabel")->font(), tarvick::WindowFont());
+  QCOMPARE(dialog.findChild<QPushButton*>("OkButton")->font(), tarvick::WindowFont());
 }
 
 QTEST_MAIN(tst_MessageDialog)
