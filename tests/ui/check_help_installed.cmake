@@ -1,0 +1,16 @@
+# Installs the build into a fresh prefix and checks that the installed program's Help finds the
+# installed manual. Run with -DBUILD_DIR=... -DTEST=<tst_help>.
+string(RANDOM LENGTH 12 suffix)
+set(prefix ${BUILD_DIR}/help-install-${suffix})
+execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix} OUTPUT_QUIET RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+  file(REMOVE_RECURSE ${prefix})
+  message(FATAL_ERROR "cmake --install failed: ${result}")
+endif()
+set(ENV{TARVICK_INSTALL_PREFIX} ${prefix})
+execute_process(COMMAND ${TEST} installedProgramFindsTheManual RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE out)
+file(REMOVE_RECURSE ${prefix})
+message("${out}")
+if(NOT result EQUAL 0 OR out MATCHES "SKIP")
+  message(FATAL_ERROR "the installed program's Help does not find the installed manual")
+endif()

@@ -1,0 +1,149 @@
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "mainform_fixture.hpp"
+#include "ui/app_paths.hpp"
+#include "ui/help_opener.hpp"
+
+using tarvick::DialogKind;
+using tarvick::testing::MakeMainform;
+using tarvick::testing::MessageLog;
+
+namespace {
+
+void Write(const QString& path, const QByteArray& bytes) {
+  QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  file.write(bytes);
+}
+
+QByteArray Read(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+}  // namespace
+
+class tst_Help : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() {
+    temp_.emplace();
+    QVERIFY(temp_->isValid());
+    dir_ = temp_->path();
+  }
+
+  void candidatesAreRelativeToTheProgram() {
+    QCOMPARE(tarvick::HelpFileCandidates("/opt/tarvick/bin/tarvick"),
+             (QStringList{"/opt/tarvick/bin/tarvick.HLP", "/opt/tarvick/bin/../share/doc/tarvick/tarvick.html",
+                          "/opt/tarvick/bin/tarvick.html"}));
+  }
+
+  // Where the manual lies (relative to the temporary directory), where the program lies, and
+  // what Help finds; "" for nothing.
+  void helpIsFoundRelativeToTheProgram_data() {
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QString>("found");
+    QTest::newRow("installed prefix") << QStringList{"prefix/share/doc/tarvick/tarvick.html"} << "prefix/bin/tarvick"
+                                      << "prefix/bin/../share/doc/tarvick/tarvick.html";
+    QTest::newRow("build tree") << QStringList{"build/src/ui/tarvick.html"} << "build/src/ui/tarvick"
+                                << "build/src/ui/tarvick.html";
+    QTest::newRow("help file beside the program first")
+        << QStringList{"prefix/bin/tarvick.HLP", "prefix/share/doc/tarvick/tarvick.html", "prefix/bin/tarvick.html"}
+        << "prefix/bin/tarvick" << "prefix/bin/tarvick.HLP";
+    QTest::newRow("installed before build copy")
+        << QStringList{"prefix/share/doc/tarvick/tarvick.html", "prefix/bin/tarvick.html"} << "prefix/bin/tarvick"
+        << "prefix/bin/../share/doc/tarvick/tarvick.html";
+    QTest::newRow("none") << QStringList{"prefix/share/doc/other/tarvick.html"} << "prefix/bin/tarvick" << "";
+    QTest::newRow("a directory is no manual") << QStringList{"prefix/bin/tarvick.html/index.html"}
+                                              << "prefix/bin/tarvick" << "";
+  }
+  void helpIsFoundRelativeToTheProgram() {
+    QFETCH(QStringList, files);
+    QFETCH(QString, program);
+    QFETCH(QString, found);
+    for (const QString& file : files) Write(dir_ + "/" + file, "<html></html>");
+    Write(dir_ + "/" + program, "#!/bin/sh\n");
+    MessageLog log;
+    auto window = MakeMainform(log, dir_ + "/" + program);
+    QCOMPARE(window->HelpFile(), found.isEmpty() ? QString() : dir_ + "/" + found);
+    QCOMPARE(window->HelpButton->isEnabled(), !found.isEmpty());
+    if (found.isEmpty()) return;
+    QTest::mouseClick(window->HelpButton, Qt::LeftButton);
+    QCOMPARE(log.opened, std::vector<QUrl>{QUrl::fromLocalFile(dir_ + "/" + found)});
+    QVERIFY(log.shown.empty());
+  }
+
+  void failingOpenerShowsAnErrorBox() {
+    Write(dir_ + "/bin/tarvick.html", "<html></html>");
+    MessageLog log;
+    auto window = MakeMainform(log, dir_ + "/bin/tarvick");
+    tarvick::MainformEnvironment environment = window->Environment();
+    environment.open_help = [](const QUrl&) { return false; };
+    window.reset();
+    window = std::make_unique<tarvick::TTarvickMainform>(environment);
+    QTest::mouseClick(window->HelpButton, Qt::LeftButton);
+    QCOMPARE(log.shown.size(), size_t{1});
+    QCOMPARE(log.shown[0].kind, DialogKind::Error);
+    QCOMPARE(log.shown[0].caption, QString("Tarvick"));
+    QCOMPARE(log.shown[0].text, "Cannot open the help file " + dir_ + "/bin/tarvick.html.");
+  }
+
+  // The build puts the manual beside the program, so Help works from the build tree.
+  void builtProgramFindsTheManual() {
+    const QString program = TARVICK_PROGRAM_PATH;
+    const QString manual = QFileInfo(program).path() + "/tarvick.html";
+    QCOMPARE(tarvick::FindHelpFile(program), manual);
+    QCOMPARE(Read(manual), Read(TARVICK_MANUAL_SOURCE));
+  }
+
+  // Run by ui.help_installed with TARVICK_INSTALL_PREFIX set to a fresh install of the build.
+  void installedProgramFindsTheManual() {
+    const QString prefix = qEnvironmentVariable("TARVICK_INSTALL_PREFIX");
+    if (prefix.isEmpty()) QSKIP("runs as ui.help_installed, with TARVICK_INSTALL_PREFIX naming an installed tree");
+    const QString manual = prefix + "/bin/../share/doc/tarvick/tarvick.html";
+    QCOMPARE(tarvick::FindHelpFile(prefix + "/bin/tarvick"), manual);
+    QCOMPARE(Read(manual), Read(TARVICK_MANUAL_SOURCE));
+    MessageLog log;
+    auto window = MakeMainform(log, prefix + "/bin/tarvick");
+    QVERIFY(window->HelpButton->isEnabled());
+    QTest::mouseClick(window->HelpButton, Qt::LeftButton);
+    QCOMPARE(log.opened, std::vector<QUrl>{QUrl::fromLocalFile(manual)});
+  }
+
+  void desktopOpenerRunsTheCommandWithThePath() {
+    const QString out = dir_ + "/opened";
+    bool failed = false;
+    QVERIFY(tarvick::OpenWithDesktop(dir_ + "/the manual.html", [&failed] { failed = true; },
+                                     {"/bin/sh", "-c", "printf %s \"$1\" > \"$0\"", out}));
+    QTRY_COMPARE(Read(out), (dir_ + "/the manual.html").toUtf8());
+    QTest::qWait(50);
+    QVERIFY(!failed);
+  }
+
+  void desktopOpenerReportsAFailureWhenTheCommandFails() {
+    bool failed = false;
+    QVERIFY(tarvick::OpenWithDesktop(dir_ + "/manual.html", [&failed] { failed = true; }, {"/bin/sh", "-c", "exit 3"}));
+    QTRY_VERIFY(failed);
+  }
+
+  void desktopOpenerFailsAtOnceWithoutTheCommand() {
+    bool failed = false;
+    QVERIFY(!tarvick::OpenWithDesktop(dir_ + "/manual.html", [&failed] { failed = true; }, {dir_ + "/no-such-opener"}));
+    QTest::qWait(50);
+    QVERIFY(!failed);
+  }
+
+ private:
+  std::optional<QTemporaryDir> temp_;
+  QString dir_;
+};
+
+QTEST_MAIN(tst_Help)
+#include "tst_help.moc"
