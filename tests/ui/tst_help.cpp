@@ -117,6 +117,30 @@ class tst_Help : public QObject {
     QCOMPARE(log.opened, std::vector<QUrl>{QUrl::fromLocalFile(manual)});
   }
 
+  // The window's own opener runs xdg-open; one that starts and then fails is reported when it ends.
+  void applicationOpenerReportsALateFailure() {
+    Write(dir_ + "/path/xdg-open", "#!/bin/sh\necho \"$1\" > \"$(dirname \"$0\")/asked\"\nexit 4\n");
+    QVERIFY(QFile::setPermissions(dir_ + "/path/xdg-open", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    Write(dir_ + "/bin/tarvick.html", "<html></html>");
+    const QByteArray old_path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(dir_ + "/path:") + old_path);
+    MessageLog log;
+    tarvick::MainformEnvironment environment = tarvick::MainformEnvironment::FromApplication();
+    environment.program_path = dir_ + "/bin/tarvick";
+    environment.arguments = QStringList{environment.program_path};
+    environment.show_message = [&log](const tarvick::MessageRequest& request) {
+      log.shown.push_back(request);
+      return tarvick::DialogButton::Ok;
+    };
+    tarvick::TTarvickMainform window(environment);
+    QTest::mouseClick(window.HelpButton, Qt::LeftButton);
+    qputenv("PATH", old_path);
+    QTRY_COMPARE(log.shown.size(), size_t{1});
+    QCOMPARE(log.shown[0].kind, DialogKind::Error);
+    QCOMPARE(log.shown[0].text, "Cannot open the help file " + dir_ + "/bin/tarvick.html.");
+    QCOMPARE(Read(dir_ + "/path/asked"), (dir_ + "/bin/tarvick.html\n").toUtf8());
+  }
+
   void desktopOpenerRunsTheCommandWithThePath() {
     const QString out = dir_ + "/opened";
     bool failed = false;
