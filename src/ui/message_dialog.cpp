@@ -10,6 +10,7 @@
 #include <QTextLayout>
 #include <QVBoxLayout>
 #include <cmath>
+#include <vector>
 
 #include "ui/window_font.hpp"
 
