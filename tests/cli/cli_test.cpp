@@ -196,7 +196,11 @@ TEST_F(TarvickCli, HelpAndVersionPrintToStdout) {
 
   const Result version = Run({"--version"});
   EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(version.out, "tarvick-cli 1.0\n");
+  EXPECT_EQ(version.out,
+            "tarvick-cli 1.0\n"
+            "Copyright (C) 2026 The Tarvick developers\n"
+            "License: MIT <https://opensource.org/licenses/MIT>\n"
+            "Units generated from the default template may be used without restriction.\n");
   EXPECT_EQ(version.err, "");
 }
 

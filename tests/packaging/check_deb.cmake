@@ -45,7 +45,7 @@ foreach(path IN LISTS expected)
 endforeach()
 
 run("${prefix}/bin/tarvick-cli" --version)
-if(NOT run_output STREQUAL "tarvick-cli 1.0\n")
+if(NOT run_output MATCHES "^tarvick-cli 1\\.0\n.*License: MIT")
   message(FATAL_ERROR "unexpected version output: ${run_output}")
 endif()
 run("${prefix}/bin/tarvick-cli" -D UNITNAME=IntLists -D DATATYPE=Integer -D LISTCLASSNAME=TIntList
