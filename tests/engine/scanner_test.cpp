@@ -191,7 +191,7 @@ TEST(ExpandMacros, StopsDoublingValuesBeforeTheyExhaustMemory) {
   e.table.SetValueCell(0, "x");
   for (int i = 1; i <= kChain; ++i) {
     const std::string previous = "<!M" + std::to_string(i - 1) + ">";
-    e.table.SetNameCell(i, "M" + std::to_string(i));
+    e.table.SetNameCell(i, std::string("M").append(std::to_string(i)));  // "M" + ...: -Wrestrict in GCC 12
     e.table.SetValueCell(i, previous + previous);
   }
   std::string line = "<!M40>";
