@@ -10,8 +10,8 @@ generator=${TARVICK_WORKLOADS_SCRIPT:-../shared/bench/gen_workloads.py}
 
 source scripts/deps.sh
 tarvick_install_deps
-cmake --preset release >/dev/null
-cmake --build --preset release --target engine_bench tarvick-cli
+cmake --preset bench >/dev/null
+cmake --build --preset bench --target engine_bench tarvick-cli
 
 if [ ! -f "$data/big.tpl" ] || [ ! -f "$data/wide_200000.tpl" ]; then
   mkdir -p "$data"
@@ -22,11 +22,11 @@ out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 
 echo "== Google Benchmark (engine in process)"
-TARVICK_BENCH_DATA=$data TARVICK_BENCH_OUT=$out build/release/bench/engine_bench \
+TARVICK_BENCH_DATA=$data TARVICK_BENCH_OUT=$out build/bench/bench/engine_bench \
   --benchmark_out="$out/engine.json" --benchmark_out_format=json
 
 echo "== Whole runs (hyperfine, medians)"
-cli=build/release/src/cli/tarvick-cli
+cli=build/bench/src/cli/tarvick-cli
 defs=()
 while IFS='=' read -r name value; do defs+=(-D "$name=$value"); done <"$data/values.txt"
 # The copy and the generation each write a new file, as a unit is usually generated; replacing

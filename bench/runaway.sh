@@ -3,12 +3,12 @@
 # Runs the command-line program on runaway values (a cycle of three macros; chains of 40
 # macros that each double the text) and prints, for each, the message, the elapsed time and
 # the largest resident set size. Fails when a run does not stop with the expansion-limit
-# error, or takes 1 s or more, or 300 MB or more. The default program is the release build's.
+# error, or takes 1 s or more, or 300 MB or more. The default program is the bench build's.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-program="${1:-build/release/src/cli/tarvick-cli}"
+program="${1:-build/bench/src/cli/tarvick-cli}"
 if [ ! -x "$program" ]; then
-  echo "runaway.sh: $program not found; build it first (cmake --preset release && cmake --build --preset release)" >&2
+  echo "runaway.sh: $program not found; build it first (cmake --preset bench && cmake --build --preset bench)" >&2
   exit 2
 fi
 program="$(cd "$(dirname "$program")" && pwd)/$(basename "$program")"

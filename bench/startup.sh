@@ -2,18 +2,18 @@
 # Times tarvick from start until its window is shown and the event loop is idle, and measures
 # its peak memory, against a program that shows one empty Qt window. Both run on one private
 # Xvfb display in the same run.
-# Usage: bench/startup.sh [BUILD_DIR]   (default build/release; build it with the release preset)
+# Usage: bench/startup.sh [BUILD_DIR]   (default build/bench; build it with the bench preset)
 set -eu
 
 if [ "${TARVICK_INSIDE_XVFB:-}" != 1 ]; then
   TARVICK_INSIDE_XVFB=1 exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
 fi
 
-build=${1:-build/release}
+build=${1:-build/bench}
 tarvick=$build/src/ui/tarvick
 minimal=$build/bench/minimal_window
 for program in "$tarvick" "$minimal"; do
-  [ -x "$program" ] || { echo "missing $program: cmake --preset release && cmake --build --preset release" >&2; exit 1; }
+  [ -x "$program" ] || { echo "missing $program: cmake --preset bench && cmake --build --preset bench" >&2; exit 1; }
 done
 unset QT_QPA_PLATFORM
 export TARVICK_EXIT_WHEN_IDLE=1

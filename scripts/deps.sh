@@ -11,6 +11,8 @@ TARVICK_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev fp-compiler
   xvfb xauth xdotool x11-utils imagemagick desktop-file-utils hyperfine python3 time
   clang libclang-rt-14-dev
+  # the package and desktop checks; the locale sources the DATE tests compile de_DE from
+  lintian appstream locales
   # run time: the window's Arial (metric-compatible Liberation), opening the help file
   fonts-liberation2 xdg-utils
 )

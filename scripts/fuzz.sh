@@ -11,9 +11,10 @@ seconds="${1:-30}"
 shift || true
 targets=(expand template)
 
+# scripts/deps.sh installs both; without them nothing is fuzzed, and that is a failure.
 if ! command -v clang++ >/dev/null 2>&1; then
-  echo "fuzz.sh: clang++ not found; fuzzing skipped (install clang and libclang-rt-14-dev)"
-  exit 0
+  echo "fuzz.sh: clang++ not found (install clang and libclang-rt-14-dev: scripts/deps.sh)" >&2
+  exit 1
 fi
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/tarvick-fuzz.XXXXXX")"
@@ -22,8 +23,8 @@ trap 'rm -rf "$work"' EXIT
 # libFuzzer's runtime comes in a package of its own; without it nothing can be built.
 printf 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }\n' >"$work/probe.cpp"
 if ! clang++ -fsanitize=fuzzer "$work/probe.cpp" -o "$work/probe" >/dev/null 2>&1; then
-  echo "fuzz.sh: clang++ cannot link libFuzzer; fuzzing skipped (install libclang-rt-14-dev)"
-  exit 0
+  echo "fuzz.sh: clang++ cannot link libFuzzer (install libclang-rt-14-dev: scripts/deps.sh)" >&2
+  exit 1
 fi
 
 # A build of its own, so that the presets' g++ builds are left alone.

@@ -1,9 +1,15 @@
 #!/usr/bin/env bash
-# Builds Tarvick (release) and starts the window; arguments are passed to the program.
+# Builds the window (release) and starts it; arguments are passed to the program. The program
+# runs in the caller's current directory, so relative paths mean what they mean where they were
+# typed, and the directory chooser opens there.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-source scripts/deps.sh
-tarvick_install_deps
-cmake --preset release >/dev/null
-cmake --build --preset release
-exec build/release/src/ui/tarvick "$@"
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+(
+  cd "$root"
+  source scripts/deps.sh
+  tarvick_install_deps
+  cmake --preset release >/dev/null
+  # Only the window and what it links: the tests and benchmarks are built by their own commands.
+  cmake --build --preset release --target tarvick
+)
+exec "$root/build/release/src/ui/tarvick" "$@"

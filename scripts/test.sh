@@ -17,6 +17,4 @@ cmake --preset asan
 cmake --build --preset asan
 ctest --preset asan
 
-if [ -x scripts/fuzz.sh ]; then
-  scripts/fuzz.sh "${TARVICK_FUZZ_SECONDS:-30}"
-fi
+bash scripts/fuzz.sh "${TARVICK_FUZZ_SECONDS:-30}"

@@ -6,7 +6,11 @@
 namespace tarvick::cli::messages {
 
 inline constexpr std::string_view kProgramName = "tarvick-cli";
-inline constexpr std::string_view kVersion = "tarvick-cli 1.0";
+inline constexpr std::string_view kVersion =
+    "tarvick-cli 1.0\n"
+    "Copyright (C) 2026 The Tarvick developers\n"
+    "License: MIT <https://opensource.org/licenses/MIT>\n"
+    "Units generated from the default template may be used without restriction.";
 inline constexpr std::string_view kTryHelp = "Try 'tarvick-cli --help' for more information.";
 
 inline constexpr std::string_view kDefineWithoutEquals = "-D needs NAME=VALUE, not '%s'";

@@ -185,7 +185,7 @@ std::string TTarvickMainform::GetMacroValue(std::string_view name) const { retur
 void TTarvickMainform::FormCreate() {
   // One guarded run: the first error ends the sequence and the remaining steps are skipped.
   RunCommand([this] {
-    registry_ = std::make_unique<MacroRegistry>(*MacroGrid, *this);
+    registry_ = std::make_unique<MacroRegistry>(*MacroGrid, *this, environment_.today);
     scanner_ = std::make_unique<TemplateScanner>(*registry_, *MacroGrid);
     LoadTemplateFromCommandLine();
     BuildMacroLists();

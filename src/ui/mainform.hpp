@@ -35,6 +35,8 @@ struct MainformEnvironment {
   /// Asks for the target directory, starting at the given one; nothing when the user cancels.
   std::function<std::optional<std::string>(const std::string& start)> choose_directory =
       [](const std::string& start) { return ChooseDirectory(start); };
+  /// Today's date for the DATE macro, asked at every reference.
+  DateSource today = LocalToday;
 
   /// The running application's command line and program path, with the real dialogs and help.
   static MainformEnvironment FromApplication();

@@ -93,7 +93,7 @@ class TarvickCli : public ::testing::Test {
     std::vector<char*> envp;
     for (std::string& entry : env) envp.push_back(entry.data());
     envp.push_back(nullptr);
-    std::vector<std::string> argv_text = {kProgram};
+    std::vector<std::string> argv_text = {program_.string()};
     argv_text.insert(argv_text.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& arg : argv_text) argv.push_back(arg.data());
@@ -106,17 +106,16 @@ class TarvickCli : public ::testing::Test {
       const int in = ::open("/dev/null", O_RDONLY);
       const int out = ::open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       const int err = ::open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      if (in < 0 || out < 0 || err < 0 || ::dup2(in, 0) < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0 ||
-          ::chdir(work_.c_str()) != 0) {
-        ::_exit(127);
-      }
+      if (in < 0 || out < 0 || err < 0) ChildFails("open stdin, stdout or stderr");
+      if (::dup2(in, 0) < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0) ChildFails("dup2");
+      if (::chdir(work_.c_str()) != 0) ChildFails("chdir to the work directory");
       if (file_size_limit_) {
         const rlimit limit = {*file_size_limit_, *file_size_limit_};
-        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(127);
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ChildFails("setrlimit");
       }
-      if (without_root_ && ::geteuid() == 0 && !DropRoot()) ::_exit(127);
-      ::execve(kProgram, argv.data(), envp.data());
-      ::_exit(127);
+      if (without_root_ && ::geteuid() == 0 && !DropRoot()) ChildFails("become nobody");
+      ::execve(argv[0], argv.data(), envp.data());
+      ChildFails("execve");
     }
     Result result;
     int status = 0;
@@ -126,24 +125,53 @@ class TarvickCli : public ::testing::Test {
     return result;
   }
 
+  // Ends a child process that could not start the program, saying which step failed (on the
+  // test's stderr or, once redirected, in the result's err) with exit status 127.
+  [[noreturn]] static void ChildFails(const char* step) {
+    const std::string text = std::string("child process: ") + step + ": " + std::strerror(errno) + "\n";
+    [[maybe_unused]] const ssize_t written = ::write(2, text.data(), text.size());
+    ::_exit(127);
+  }
+
   // Takes the identity of "nobody" for good, in a child process.
   static bool DropRoot() { return ::setgroups(0, nullptr) == 0 && ::setgid(65534) == 0 && ::setuid(65534) == 0; }
 
   // Permission bits do not stop root: when the tests run as root, Run then starts the program
-  // as "nobody". False when that is not possible here.
-  bool RunWithoutRoot() {
+  // as "nobody". The build directory may lie below a directory that only its owner can enter
+  // (a 0700 home or mktemp -d folder), so the program is copied into the test's own directory
+  // first. Returns why that is not possible here, or nothing when it is.
+  std::optional<std::string> RunWithoutRoot() {
     without_root_ = true;
-    if (::geteuid() != 0) return true;
+    if (::geteuid() != 0) return std::nullopt;
+    const fs::path bin = root_ / "bin";
+    fs::create_directory(bin);
+    program_ = bin / fs::path(kProgram).filename();
+    fs::copy_file(kProgram, program_);
     fs::permissions(root_, fs::perms::all);
     fs::permissions(work_, fs::perms::all);
+    fs::permissions(bin, fs::perms::all);
     const pid_t pid = ::fork();
-    if (pid == 0) ::_exit(DropRoot() ? 0 : 1);
+    if (pid == 0) {
+      if (!DropRoot()) ::_exit(1);
+      if (::access(program_.c_str(), X_OK) != 0 || ::access(work_.c_str(), W_OK | X_OK) != 0) ::_exit(2);
+      ::_exit(0);
+    }
     int status = 0;
-    return pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (pid <= 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return "cannot start a child process";
+    switch (WEXITSTATUS(status)) {
+      case 0:
+        return std::nullopt;
+      case 1:
+        return "running as root and cannot take the identity of nobody";
+      default:
+        return "user nobody cannot enter " + root_.string() + " (is a directory above it private? set TMPDIR)";
+    }
   }
 
   fs::path root_;
   fs::path work_;
+  // The program that Run starts: the built one, or a copy that user nobody can reach.
+  fs::path program_ = kProgram;
   // Limits of the program's process: the largest file it may write, and whether it runs without root.
   std::optional<rlim_t> file_size_limit_;
   bool without_root_ = false;
@@ -168,7 +196,11 @@ TEST_F(TarvickCli, HelpAndVersionPrintToStdout) {
 
   const Result version = Run({"--version"});
   EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(version.out, "tarvick-cli 1.0\n");
+  EXPECT_EQ(version.out,
+            "tarvick-cli 1.0\n"
+            "Copyright (C) 2026 The Tarvick developers\n"
+            "License: MIT <https://opensource.org/licenses/MIT>\n"
+            "Units generated from the default template may be used without restriction.\n");
   EXPECT_EQ(version.err, "");
 }
 
@@ -576,7 +608,7 @@ TEST_F(TarvickCli, PermissionsThatStopReadingAndWriting) {
        {"t.tpl", "-D", "UNITNAME=U", "-o", "locked", "--force"},
        "Cannot create file locked/U.pas"},
   };
-  if (!RunWithoutRoot()) GTEST_SKIP() << "running as root and cannot start the program as another user";
+  if (const auto reason = RunWithoutRoot()) GTEST_SKIP() << *reason;
   WriteBytes(work_ / "t.tpl", "Unit <!UNITNAME>;\r\n");
   WriteBytes(work_ / "locked.tpl", "Unit <!UNITNAME>;\r\n");
   fs::permissions(work_ / "locked.tpl", fs::perms::none);

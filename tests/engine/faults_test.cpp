@@ -164,8 +164,10 @@ TEST(ExpandMacros, RunawayValuesStopWithAnError) {
   std::vector<std::pair<std::string, std::string>> long_leaf;
   for (int i = 0; i < 40; ++i) {
     const std::string next = "<!M" + std::to_string(i + 1) + ">";
-    short_leaf.emplace_back("M" + std::to_string(i), i == 39 ? "x" : next + next);
-    long_leaf.emplace_back("M" + std::to_string(i), i == 39 ? std::string(10000, 'x') : next + next);
+    // Appended rather than "M" + ...: GCC 12's optimiser warns (-Wrestrict) about that insert.
+    const std::string name = std::string("M").append(std::to_string(i));
+    short_leaf.emplace_back(name, i == 39 ? "x" : next + next);
+    long_leaf.emplace_back(name, i == 39 ? std::string(10000, 'x') : next + next);
   }
   const Case cases[] = {
       {"cycle of three", {{"A", "a<!B>"}, {"B", "<!C>b"}, {"C", "<!A>"}}, "[ABC]"},

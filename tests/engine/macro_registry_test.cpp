@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdlib>
+#include <optional>
 
 #include "engine/macro_error.hpp"
 #include "engine/name_compare.hpp"
@@ -128,11 +130,30 @@ TEST(DateMacro, ReadsTheClockAtEveryCall) {
 // Restores the process's locale when a test has changed it.
 class LocaleGuard {
  public:
-  LocaleGuard() : saved_(std::setlocale(LC_ALL, nullptr)) {}
-  ~LocaleGuard() { std::setlocale(LC_ALL, saved_.c_str()); }
+  LocaleGuard() : saved_(std::setlocale(LC_ALL, nullptr)) {
+    if (const char* path = std::getenv("LOCPATH")) saved_path_ = path;
+  }
+  ~LocaleGuard() {
+#ifndef _WIN32
+    if (saved_path_) {
+      ::setenv("LOCPATH", saved_path_->c_str(), 1);
+    } else {
+      ::unsetenv("LOCPATH");
+    }
+#endif
+    std::setlocale(LC_ALL, saved_.c_str());
+  }
+
+  // Makes the C library (glibc: LOCPATH) look for locales in `dir` until the guard ends.
+  void SetLocalePath([[maybe_unused]] const char* dir) {
+#ifndef _WIN32
+    ::setenv("LOCPATH", dir, 1);
+#endif
+  }
 
  private:
   std::string saved_;
+  std::optional<std::string> saved_path_;
 };
 
 TEST(DateMacro, FollowsTheCurrentTimeLocale) {
@@ -141,10 +162,16 @@ TEST(DateMacro, FollowsTheCurrentTimeLocale) {
   std::string value;
   DateMacro(value, testing::FixedDate);
   EXPECT_EQ(value, "03/05/24");
-  if (std::setlocale(LC_TIME, "de_DE.UTF-8") != nullptr) {
-    DateMacro(value, testing::FixedDate);
-    EXPECT_EQ(value, "05.03.2024");
+  // A fresh system has no de_DE: the test set-up (engine.locale_setup) compiles it here.
+  if (std::setlocale(LC_TIME, "de_DE.UTF-8") == nullptr) {
+    guard.SetLocalePath(TARVICK_TEST_LOCALE_DIR);
+    if (std::setlocale(LC_TIME, "de_DE.UTF-8") == nullptr) {
+      GTEST_SKIP() << "de_DE.UTF-8 is neither installed nor compiled in " TARVICK_TEST_LOCALE_DIR
+                   << " (the test engine.locale_setup compiles it; it needs the Debian package locales)";
+    }
   }
+  DateMacro(value, testing::FixedDate);
+  EXPECT_EQ(value, "05.03.2024");
 }
 
 TEST(NameMatches, FoldsCaseOfTheLocaleNotOnlyAscii) {

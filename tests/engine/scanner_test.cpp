@@ -22,32 +22,31 @@ std::vector<std::string> NameColumn(const MacroTable& table) {
 }
 
 TEST(BuildMacroLists, ListsTemplateMacrosInOrderOfFirstAppearance) {
+  // The macros found, and the table's name column: a template without macros still has one row.
   struct Case {
     const char* name;
     std::vector<std::string> lines;
-    std::vector<std::string> expected;
+    std::vector<std::string> macros;
+    std::vector<std::string> column;
   } cases[] = {
       {"builtins never listed",
        {"Unit <!UNITNAME>; <!DATE> <!Version>", "<!DEFINES>", "<!DATATYPE> <!LISTCLASSNAME> <!date>"},
+       {"UNITNAME", "DATATYPE", "LISTCLASSNAME"},
        {"UNITNAME", "DATATYPE", "LISTCLASSNAME"}},
-      {"first spelling kept", {"<!unitname> x", "<!UNITNAME>"}, {"unitname"}},
-      {"empty name", {"a <!> b"}, {""}},
-      {"blanks make another name", {"<! A ><!A>"}, {" A ", "A"}},
-      {"name runs to the first >", {"<!A<!B>>"}, {"A<!B"}},
-      {"left to right, line by line", {"<!B><!A>", "<!C><!a>"}, {"B", "A", "C"}},
-      {"lone < ! > are text", {"if a < b then x := !y > z"}, {""}},
+      {"first spelling kept", {"<!unitname> x", "<!UNITNAME>"}, {"unitname"}, {"unitname"}},
+      {"empty name", {"a <!> b"}, {""}, {""}},
+      {"blanks make another name", {"<! A ><!A>"}, {" A ", "A"}, {" A ", "A"}},
+      {"name runs to the first >", {"<!A<!B>>"}, {"A<!B"}, {"A<!B"}},
+      {"left to right, line by line", {"<!B><!A>", "<!C><!a>"}, {"B", "A", "C"}, {"B", "A", "C"}},
+      {"lone < ! > are text", {"if a < b then x := !y > z"}, {}, {""}},
+      {"only builtins", {"<!DATE> <!VERSION>", "<!DEFINES>"}, {}, {""}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Engine e;
     e.scanner.BuildMacroLists(c.lines);
-    std::vector<std::string> expected = c.expected;
-    if (e.scanner.TemplateMacros().empty()) {
-      EXPECT_THAT(e.scanner.TemplateMacros(), ::testing::IsEmpty());
-    } else {
-      EXPECT_THAT(e.scanner.TemplateMacros(), ElementsAreArray(expected));
-    }
-    EXPECT_THAT(NameColumn(e.table), ElementsAreArray(expected));
+    EXPECT_THAT(e.scanner.TemplateMacros(), ElementsAreArray(c.macros));
+    EXPECT_THAT(NameColumn(e.table), ElementsAreArray(c.column));
   }
 }
 
@@ -192,7 +191,7 @@ TEST(ExpandMacros, StopsDoublingValuesBeforeTheyExhaustMemory) {
   e.table.SetValueCell(0, "x");
   for (int i = 1; i <= kChain; ++i) {
     const std::string previous = "<!M" + std::to_string(i - 1) + ">";
-    e.table.SetNameCell(i, "M" + std::to_string(i));
+    e.table.SetNameCell(i, std::string("M").append(std::to_string(i)));  // "M" + ...: -Wrestrict in GCC 12
     e.table.SetValueCell(i, previous + previous);
   }
   std::string line = "<!M40>";

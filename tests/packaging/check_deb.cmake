@@ -31,12 +31,26 @@ foreach(dep IN LISTS required)
   endif()
 endforeach()
 
+# Every error and warning of lintian fails the test; its informational notes do not.
+if(LINTIAN)
+  execute_process(COMMAND "${LINTIAN}" --fail-on error,warning "${debs}" RESULT_VARIABLE rc
+                  OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  message(STATUS "lintian:\n${out}${err}")
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "lintian found errors or warnings (${rc}):\n${out}\n${err}")
+  endif()
+endif()
+
 run(dpkg-deb -x "${debs}" "${WORK_DIR}/root")
 set(prefix "${WORK_DIR}/root/usr")
-set(expected bin/tarvick-cli share/man/man1/tarvick-cli.1 share/applications/tarvick.desktop
-    share/icons/hicolor/32x32/apps/tarvick.png share/tarvick/AbstractTypedList.pas share/doc/tarvick/README.md)
+set(expected bin/tarvick-cli share/man/man1/tarvick-cli.1.gz share/tarvick/AbstractTypedList.pas
+    share/doc/tarvick/README.md share/doc/tarvick/copyright share/doc/tarvick/changelog.Debian.gz)
 if(WITH_GUI)
-  list(APPEND expected bin/tarvick)
+  list(APPEND expected bin/tarvick share/man/man1/tarvick.1.gz share/applications/tarvick.desktop
+       share/metainfo/org.example.Tarvick.metainfo.xml share/icons/hicolor/scalable/apps/tarvick.svg)
+  foreach(size 16 24 32 48 64 128 256)
+    list(APPEND expected share/icons/hicolor/${size}x${size}/apps/tarvick.png)
+  endforeach()
 endif()
 foreach(path IN LISTS expected)
   if(NOT EXISTS "${prefix}/${path}")
@@ -45,7 +59,7 @@ foreach(path IN LISTS expected)
 endforeach()
 
 run("${prefix}/bin/tarvick-cli" --version)
-if(NOT run_output STREQUAL "tarvick-cli 1.0\n")
+if(NOT run_output MATCHES "^tarvick-cli 1\\.0\n.*License: MIT")
   message(FATAL_ERROR "unexpected version output: ${run_output}")
 endif()
 run("${prefix}/bin/tarvick-cli" -D UNITNAME=IntLists -D DATATYPE=Integer -D LISTCLASSNAME=TIntList

@@ -6,7 +6,7 @@
 set -eu
 
 if [ "${TARVICK_INSIDE_XVFB:-}" != 1 ]; then
-  TARVICK_INSIDE_XVFB=1 exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
+  TARVICK_INSIDE_XVFB=1 exec "$(dirname "$0")/with_xvfb.sh" "$0" "$@"
 fi
 
 program=$1

@@ -45,6 +45,8 @@ std::unique_ptr<TTarvickMainform> MakeWindow(Script& script, const QStringList& 
     return answer;
   };
   environment.open_help = [](const QUrl&) { return true; };
+  // A fixed day, so that a run across midnight generates what Expected computes.
+  environment.today = tarvick::testing::FixedDate;
   environment.choose_directory = [&script](const std::string& start) {
     script.chooser_starts.push_back(start);
     if (script.directory) QDir().mkpath(QString::fromStdString(*script.directory));
@@ -70,7 +72,7 @@ QByteArray Expected(const QStringList& values, bool owns, bool pointers, bool co
   for (int row = 0; row < values.size(); ++row) named.emplace_back(names[row], values[row].toStdString());
   const tarvick::FixedOptions options(owns, pointers, compare);
   return QByteArray::fromStdString(
-      tarvick::testing::UnitFromValues(tarvick::DefaultTemplateLines(), named, options, tarvick::LocalToday));
+      tarvick::testing::UnitFromValues(tarvick::DefaultTemplateLines(), named, options, tarvick::testing::FixedDate));
 }
 
 const QStringList kValues{"MyList", ", SysUtils", "Integer", "TMyList"};
@@ -194,20 +196,25 @@ class tst_Generate : public QObject {
     QTest::addColumn<QStringList>("values");
     QTest::addColumn<QString>("template_text");
     QTest::addColumn<QString>("message");
+    // Values that generate after the error, or none where no value can mend the template.
+    QTest::addColumn<QStringList>("corrected");
     QTest::newRow("blank UNITNAME") << QStringList{"   ", "x", "Integer", "TMyList"} << QString()
-                                    << "The UNITNAME cannot be empty.";
+                                    << "The UNITNAME cannot be empty." << QStringList{"MyList", "x", "Integer", "TMyList"};
     QTest::newRow("no UNITNAME in the template") << QStringList{"Integer"} << "type <!DATATYPE>;"
-                                                 << "Unknown macro UNITNAME encountered!";
+                                                 << "Unknown macro UNITNAME encountered!" << QStringList();
     QTest::newRow("unit name with a separator")
         << QStringList{"../Escape", "x", "Integer", "TMyList"} << QString()
-        << "The UNITNAME ../Escape must not contain a path separator or a NUL character.";
-    QTest::newRow("unknown macro brought by a value") << QStringList{"MyList", "x", "<!FOO>", "TMyList"} << QString()
-                                                      << "Unknown macro FOO encountered!";
+        << "The UNITNAME ../Escape must not contain a path separator or a NUL character."
+        << QStringList{"Escape", "x", "Integer", "TMyList"};
+    QTest::newRow("unknown macro brought by a value")
+        << QStringList{"MyList", "x", "<!FOO>", "TMyList"} << QString() << "Unknown macro FOO encountered!"
+        << QStringList{"MyList", "x", "Integer", "TMyList"};
   }
   void failuresShowTheirErrorAndWriteNothing() {
     QFETCH(QStringList, values);
     QFETCH(QString, template_text);
     QFETCH(QString, message);
+    QFETCH(QStringList, corrected);
     QStringList arguments;
     if (!template_text.isEmpty()) {
       QFile file(dir_ + "/t.tpl");
@@ -233,7 +240,16 @@ class tst_Generate : public QObject {
     QVERIFY(QDir(target_dir).isEmpty());
     QVERIFY(!QFile::exists(dir_ + "/made/Escape.pas"));
     // The window keeps its values, and a corrected value generates.
-    QCOMPARE(tarvick::ToQString(window->MacroGrid->ValueCell(0)), values[0]);
+    for (int row = 0; row < values.size(); ++row) {
+      QCOMPARE(tarvick::ToQString(window->MacroGrid->ValueCell(row)), values[row]);
+    }
+    if (corrected.isEmpty()) return;
+    Fill(*window, corrected);
+    const size_t shown_before = script.shown.size();
+    window->GenerateButton->click();
+    QCOMPARE(script.shown.size(), shown_before + 1);
+    QCOMPARE(script.shown.back().kind, DialogKind::Information);
+    QCOMPARE(Read(target_dir + "/" + corrected[0] + ".pas"), Expected(corrected, false, false, false));
   }
 
   void existingFileIsReplacedOnlyOnYes_data() {
@@ -306,6 +322,7 @@ class tst_Generate : public QObject {
     tarvick::MainformEnvironment environment;
     environment.program_path = "/nonexistent/bin/tarvick";
     environment.arguments = QStringList{environment.program_path};
+    environment.today = tarvick::testing::FixedDate;
     TTarvickMainform window(std::move(environment));
     Fill(window, kValues);
     window.OwnsObjectCheckbox->setChecked(true);

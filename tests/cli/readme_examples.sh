@@ -1,0 +1,36 @@
+#!/bin/sh
+# Runs the shell examples of the README's sections "The command-line twin" and "Compiling a
+# generated unit" as written, in a scratch copy of the checkout's examples/ and pascal/, with
+# the built tarvick-cli first on PATH; the demo program must print the sorted numbers.
+# Usage: readme_examples.sh TARVICK-CLI SOURCE_DIR
+set -eu
+program=$1
+source_dir=$2
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/tarvick-readme.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+mkdir "$work/bin" "$work/checkout"
+ln -s "$program" "$work/bin/tarvick-cli"
+cp -R "$source_dir/examples" "$source_dir/pascal" "$work/checkout/"
+
+# The fenced sh blocks of one section.
+blocks() {
+  awk -v section="$1" '
+    /^## / { inside = ($0 == "## " section) }
+    inside && /^```sh$/ { code = 1; next }
+    code && /^```$/ { code = 0; next }
+    code { print }
+  ' "$source_dir/README.md"
+}
+blocks "The command-line twin" >"$work/cli.sh"
+blocks "Compiling a generated unit" >"$work/compile.sh"
+for script in cli.sh compile.sh; do
+  [ -s "$work/$script" ] || { echo "no sh example found for $script in README.md"; exit 1; }
+done
+
+cd "$work/checkout"
+PATH="$work/bin:$PATH" sh -ex "$work/cli.sh"
+output=$(PATH="$work/bin:$PATH" sh -ex "$work/compile.sh")
+echo "$output"
+[ "$(echo "$output" | tail -n 1)" = "1 2 3 " ] || { echo "the demo printed: $output"; exit 1; }
+echo "README examples ran"
