@@ -1,17 +1,12 @@
 #include "engine/bulk_expander.hpp"
 
 #include <algorithm>
-#include <atomic>
 #include <bit>
 #include <cstdint>
 #include <cstring>
-#include <exception>
 #include <optional>
 #include <string>
-#include <system_error>
-#include <thread>
 #include <utility>
-#include <vector>
 
 #include "engine/byte_events.hpp"
 #include "engine/platform.hpp"
@@ -113,27 +108,17 @@ class BulkExpander {
   // Expands `bytes`, which start at the start of a line, passing the output to `sink` about
   // `piece_size` bytes at a time.
   BulkExpander(const TemplateScanner& scanner, std::string_view bytes, std::size_t piece_size, const OutputSink& sink)
-      : BulkExpander(scanner, bytes, piece_size, sink, piece_size + (piece_size >> 3) + 4096) {}
-
-  // Expands `bytes` on another thread: it keeps all output until the end, resolves names only
-  // by `values` and never reaches the registry, and stops at the start of the first line that
-  // needs it. Gives up when `cancel` is set.
-  BulkExpander(const TemplateScanner& scanner, std::string_view bytes, const OutputSink& sink,
-               detail::SpellingMap<Resolution>&& values, const std::atomic<bool>& cancel)
-      : BulkExpander(scanner, bytes, ~std::size_t{0}, sink, bytes.size() + (bytes.size() >> 2) + 4096) {
-    resolved_ = std::move(values);
-    detached_ = true;
-    cancel_ = &cancel;
-  }
-
-  // True when the template ended at a NUL in these bytes.
-  bool EndedAtNul() const { return ended_at_nul_; }
-  // Where a detached expansion stopped (the start of a line), or the size when it did not.
-  std::size_t StoppedAt() const { return stopped_at_; }
+      : scanner_(scanner),
+        bytes_(bytes),
+        data_(bytes.data()),
+        size_(bytes.size()),
+        piece_size_(piece_size),
+        max_line_length_(scanner.Limits().max_line_length),
+        sink_(sink),
+        out_(piece_size + (piece_size >> 3) + 4096) {}
 
   void Run() {
     for (std::size_t block = 0; block < size_; block += 64) {
-      if (cancel_ != nullptr && cancel_->load(std::memory_order_relaxed)) return;
       if (skip_to_ >= block + 64) {
         // A line that went the exact way ends beyond this block.
         block = (skip_to_ & ~std::size_t{63}) - 64;
@@ -155,15 +140,10 @@ class BulkExpander {
           line_end_ = kUnknown;
         }
         if (data_[at] == '\0') {
-          ended_at_nul_ = true;
           Finish(at);
           return;
         }
         skip_to_ = data_[at] == '<' ? Opener(at) : LoneBreak(at);
-        if (stopped_at_ < size_) {
-          Pass(stopped_at_);
-          return;
-        }
       }
       if (masks.breaks != 0) after_break_ = block + 64 - static_cast<std::size_t>(std::countl_zero(masks.breaks));
     }
@@ -173,18 +153,6 @@ class BulkExpander {
 
  private:
   static constexpr std::size_t kUnknown = ~std::size_t{0};
-
-  BulkExpander(const TemplateScanner& scanner, std::string_view bytes, std::size_t piece_size, const OutputSink& sink,
-               std::size_t capacity)
-      : scanner_(scanner),
-        bytes_(bytes),
-        data_(bytes.data()),
-        size_(bytes.size()),
-        piece_size_(piece_size),
-        max_line_length_(scanner.Limits().max_line_length),
-        sink_(sink),
-        out_(capacity),
-        stopped_at_(bytes.size()) {}
 
   // Handles the reference that starts at `at`; returns where scanning goes on.
   std::size_t Opener(std::size_t at) {
@@ -271,11 +239,6 @@ class BulkExpander {
       out_.Truncate(out_line_start_);
       copy_from_ = line_start_;
     }
-    if (detached_) {
-      // Another thread must not reach the registry: the caller goes on from here.
-      stopped_at_ = line_start_;
-      return size_;
-    }
     line_.clear();
     scanner_.ExpandLineInto(bytes_.substr(line_start_, end - line_start_), line_);
     line_.append("\r\n");
@@ -283,7 +246,6 @@ class BulkExpander {
     std::size_t next = end;
     if (next < size_ && data_[next] == '\r') ++next;
     if (next < size_ && data_[next] == '\n') ++next;
-    if (end < size_ && data_[end] == '\0') ended_at_nul_ = true;
     if (end == size_ || data_[end] == '\0') next = size_;
     copy_from_ = line_start_ = next;
     line_end_ = kUnknown;
@@ -304,7 +266,6 @@ class BulkExpander {
   const Value* Resolve(std::string_view name, bool& remember) {
     Resolution* known = resolved_.Find(name);
     if (known == nullptr) {
-      if (detached_) return nullptr;
       known = &resolved_.Insert(name, ResolutionOf(scanner_.Registry(), name));
     }
     switch (known->kind) {
@@ -339,83 +300,13 @@ class BulkExpander {
   Recent recent_;
   std::optional<Value> builtin_;
   std::string line_;
-  bool detached_ = false;
-  const std::atomic<bool>* cancel_ = nullptr;
-  bool ended_at_nul_ = false;
-  std::size_t stopped_at_;
 };
-
-// The table values of the template macros, looked up now for a thread that must not reach the
-// table; names of other spellings and the built-ins are left out.
-detail::SpellingMap<Resolution> TemplateMacroValues(const TemplateScanner& scanner) {
-  detail::SpellingMap<Resolution> values;
-  const MacroRegistry& registry = scanner.Registry();
-  for (const std::string& name : scanner.TemplateMacros()) {
-    if (values.Find(name) != nullptr) continue;
-    if (Resolution found = ResolutionOf(registry, name); found.kind == Resolution::Kind::Table) {
-      values.Insert(name, std::move(found));
-    }
-  }
-  return values;
-}
 
 }  // namespace
 
 void ExpandTemplateBytes(const TemplateScanner& scanner, std::string_view bytes, std::size_t piece_size,
                          const OutputSink& sink) {
-  // This thread also passes on all the output, so it takes a little less of the expanding.
-  const std::size_t split = detail::ParallelSplit(bytes, scanner.ParallelFrom(), 0.47);
-  if (split == 0) {
-    BulkExpander(scanner, bytes, piece_size, sink).Run();
-    return;
-  }
-  // The second half expands on another thread into memory while this one expands the first
-  // half and passes it on; then the second half's output follows, and whatever the other
-  // thread had to leave is expanded here.
-  std::vector<std::string_view> kept;
-  const OutputSink keep = [&kept](std::string_view piece) { kept.push_back(piece); };
-  std::atomic<bool> cancel{false};
-  BulkExpander second(scanner, bytes.substr(split), keep, TemplateMacroValues(scanner), cancel);
-  std::exception_ptr second_error;
-  std::thread thread;
-  try {
-    thread = std::thread([&] {
-      try {
-        second.Run();
-      } catch (...) {
-        second_error = std::current_exception();
-      }
-    });
-  } catch (const std::system_error&) {
-    // No thread to be had: one does it all.
-    BulkExpander(scanner, bytes, piece_size, sink).Run();
-    return;
-  }
-  // Joins the other thread however this one leaves, telling it to give up unless its output is wanted.
-  bool wanted = false;
-  struct Joiner {
-    std::thread& thread;
-    std::atomic<bool>& cancel;
-    const bool& wanted;
-    ~Joiner() {
-      if (!wanted) cancel = true;
-      thread.join();
-    }
-  };
-  bool ended = false;
-  {
-    const Joiner joiner{thread, cancel, wanted};
-    BulkExpander first(scanner, bytes.substr(0, split), piece_size, sink);
-    first.Run();
-    ended = first.EndedAtNul();
-    wanted = !ended;
-  }
-  if (ended) return;
-  if (second_error) std::rethrow_exception(second_error);
-  for (const std::string_view piece : kept) sink(piece);
-  if (second.StoppedAt() < bytes.size() - split) {
-    BulkExpander(scanner, bytes.substr(split + second.StoppedAt()), piece_size, sink).Run();
-  }
+  BulkExpander(scanner, bytes, piece_size, sink).Run();
 }
 
 }  // namespace tarvick

@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
-#include <thread>
 
 #if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
 #include <emmintrin.h>
@@ -138,17 +137,6 @@ inline std::size_t FindLineEnd(std::string_view bytes, std::size_t from) {
   std::size_t end = FindNameEnd(bytes, from);
   while (end < bytes.size() && bytes[end] == '>') end = FindNameEnd(bytes, end + 1);
   return end;
-}
-
-/// Where to cut `bytes` in two for two threads, at the end of the line at `share` of them;
-/// 0 when the bytes are fewer than `parallel_from` or the machine has one core.
-inline std::size_t ParallelSplit(std::string_view bytes, std::size_t parallel_from, double share = 0.5) {
-  if (bytes.size() < parallel_from || bytes.size() < 2 || std::thread::hardware_concurrency() < 2) return 0;
-  // Just after an LF a line has always ended, and its break with it.
-  const auto from = static_cast<std::size_t>(static_cast<double>(bytes.size()) * share);
-  std::size_t cut = bytes.find('\n', from);
-  if (cut == std::string_view::npos) cut = bytes.find('\r', from);
-  return cut == std::string_view::npos || cut + 1 >= bytes.size() ? 0 : cut + 1;
 }
 
 }  // namespace tarvick::detail

@@ -2,10 +2,7 @@
 
 #include <bit>
 #include <cstring>
-#include <exception>
-#include <optional>
-#include <system_error>
-#include <thread>
+#include <variant>
 
 #include "engine/byte_events.hpp"
 #include "engine/macro_error.hpp"
@@ -257,23 +254,12 @@ void TemplateScanner::CollectMacros(std::string_view line) {
   }
 }
 
-namespace {
-
-// What one stretch of a template file holds, up to its first malformed reference.
-struct CollectedPart {
-  std::vector<std::string_view> spellings;  // distinct, in order of first appearance
-  std::optional<std::string> error;         // the message for the first malformed reference
-  bool ended_at_nul = false;
-};
-
-// The same as CollectMacros on every line of `bytes` (which start at a line's start), in one
-// pass over the whole buffer, 64 bytes at a time: a name never spans a line break, so only the
-// references need looking at. Where the next reference is found does not wait for where this
-// one's name ends.
-CollectedPart CollectPart(std::string_view bytes) {
-  CollectedPart part;
-  detail::SpellingMap<char> seen;
-  detail::ReferenceCache<char> recent;
+// The same as CollectMacros on every line of `bytes`, in one pass over the whole buffer, 64
+// bytes at a time: a name never spans a line break, so only the references need looking at.
+// Where the next reference is found does not wait for where this one's name ends.
+void TemplateScanner::CollectTemplateMacros(std::string_view bytes) {
+  detail::SpellingSet seen;
+  detail::ReferenceCache<std::monostate> recent;
   const std::size_t size = bytes.size();
   std::size_t skip_to = 0;  // references before this lie inside a name
   for (std::size_t block = 0; block < size; block += 64) {
@@ -292,62 +278,17 @@ CollectedPart CollectPart(std::string_view bytes) {
       }
       const std::size_t close = detail::FindNameEnd(bytes, at + 2);
       if (close == size || bytes[close] != '>') {
-        part.error = messages::Format(messages::kDelimiterNotFound, bytes.substr(at + 2, close - at - 2));
-        return part;
+        throw EMacroError(messages::Format(messages::kDelimiterNotFound, bytes.substr(at + 2, close - at - 2)));
       }
       const std::string_view name = bytes.substr(at + 2, close - at - 2);
-      if (seen.Find(name) == nullptr) {
-        seen.Insert(name, 1);
-        part.spellings.push_back(name);
+      if (seen.Insert(name)) AddTemplateMacro(name);
+      if (readable && !name.empty() && name.size() <= detail::ReferenceCache<std::monostate>::kMaxName) {
+        recent.Remember(name, {});
       }
-      if (readable && !name.empty() && name.size() <= detail::ReferenceCache<char>::kMaxName) recent.Remember(name, 1);
       skip_to = close + 1;
     }
-    if (masks.nuls != 0) {
-      part.ended_at_nul = true;
-      return part;
-    }
-  }
-  return part;
-}
-
-}  // namespace
-
-void TemplateScanner::CollectTemplateMacros(std::string_view bytes) {
-  const std::size_t split = detail::ParallelSplit(bytes, parallel_from_);
-  CollectedPart first;
-  CollectedPart second;
-  if (split == 0) {
-    first = CollectPart(bytes);
-  } else {
-    // The second half on another thread; it only reads the bytes and fills its own part.
-    std::exception_ptr second_error;
-    std::thread thread;
-    try {
-      thread = std::thread([&] {
-        try {
-          second = CollectPart(bytes.substr(split));
-        } catch (...) {
-          second_error = std::current_exception();
-        }
-      });
-    } catch (const std::system_error&) {
-      // No thread to be had: this one does the second half too.
-      second = CollectPart(bytes.substr(split));
-    }
-    try {
-      first = CollectPart(bytes.substr(0, split));
-    } catch (...) {
-      if (thread.joinable()) thread.join();
-      throw;
-    }
-    if (thread.joinable()) thread.join();
-    if (second_error) std::rethrow_exception(second_error);
-  }
-  for (const CollectedPart* part : {&first, &second}) {
-    for (const std::string_view name : part->spellings) AddTemplateMacro(name);
-    if (part->error) throw EMacroError(*part->error);
-    if (part->ended_at_nul) return;
+    // The first NUL ends the template.
+    if (masks.nuls != 0) return;
   }
 }
 

@@ -58,11 +58,6 @@ class TemplateScanner {
   /// The template macros in order of first appearance, spelled as first written.
   const std::vector<std::string>& TemplateMacros() const { return FTemplateMacros; }
 
-  /// Template files from this size on are scanned and expanded by two threads where the machine has two cores.
-  std::size_t ParallelFrom() const { return parallel_from_; }
-  /// Sets the size from which two threads share the work (tests use small sizes).
-  void SetParallelFrom(std::size_t size) { parallel_from_ = size; }
-
   /// The bounds on expanding one line.
   const ExpansionLimits& Limits() const { return limits_; }
 
@@ -78,7 +73,6 @@ class TemplateScanner {
   MacroTable& table_;
   ExpansionLimits limits_;
   std::vector<std::string> FTemplateMacros;
-  std::size_t parallel_from_ = std::size_t{8} << 20;
 };
 
 }  // namespace tarvick
