@@ -9,9 +9,9 @@
 #include <map>
 #include <string>
 
-#include "engine/bulk_expander.hpp"
+#include "engine/detail/bulk_expander.hpp"
 #include "engine/macro_registry.hpp"
-#include "engine/platform.hpp"
+#include "engine/detail/platform.hpp"
 #include "engine/scanner.hpp"
 #include "engine/template_file.hpp"
 #include "engine/unit_writer.hpp"
@@ -55,7 +55,7 @@ void FillValues(VectorMacroTable& table) {
 // What a front end does for one Generate: read the template, discover, fill the table, write.
 // The template file is split into lines as it is read, as the command line does.
 void Generate(const std::string& template_path, const std::vector<std::string>* preloaded, const std::string& out) {
-  platform::FileBytes file;
+  TemplateBytes file;
   if (preloaded == nullptr) file = ReadTemplateBytes(template_path);
   const TemplateLines lines = preloaded ? TemplateLines(*preloaded) : TemplateLines(file.View());
   VectorMacroTable table;
@@ -102,7 +102,7 @@ void BM_CopyBig(benchmark::State& state) {
 // The parts of BM_GenerateBig on the file held in memory: discovering the macros, and
 // expanding into a sink that drops the output.
 void BM_DiscoverBig(benchmark::State& state) {
-  const platform::FileBytes file = ReadTemplateBytes(DataDir() + "/big.tpl");
+  const TemplateBytes file = ReadTemplateBytes(DataDir() + "/big.tpl");
   for (auto _ : state) {
     VectorMacroTable table;
     FixedOptions options;
@@ -115,7 +115,7 @@ void BM_DiscoverBig(benchmark::State& state) {
 }
 
 void BM_ExpandBig(benchmark::State& state) {
-  const platform::FileBytes file = ReadTemplateBytes(DataDir() + "/big.tpl");
+  const TemplateBytes file = ReadTemplateBytes(DataDir() + "/big.tpl");
   const TemplateLines lines(file.View());
   VectorMacroTable table;
   FixedOptions options(false, false, true);

@@ -4,12 +4,12 @@
 #include <cstring>
 #include <variant>
 
-#include "engine/byte_events.hpp"
+#include "engine/detail/byte_events.hpp"
 #include "engine/macro_error.hpp"
 #include "engine/messages.hpp"
 #include "engine/name_compare.hpp"
-#include "engine/reference_cache.hpp"
-#include "engine/spelling_map.hpp"
+#include "engine/detail/reference_cache.hpp"
+#include "engine/detail/spelling_map.hpp"
 
 namespace tarvick {
 

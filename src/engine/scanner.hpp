@@ -7,7 +7,7 @@
 
 #include "engine/macro_registry.hpp"
 #include "engine/macro_table.hpp"
-#include "engine/template_file.hpp"
+#include "engine/template_lines.hpp"
 
 namespace tarvick {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/bulk_expander.hpp"
+#include "engine/detail/bulk_expander.hpp"
 #include "engine/macro_error.hpp"
 #include "engine/template_file.hpp"
 #include "engine_fixture.hpp"

@@ -1,5 +1,9 @@
 #pragma once
 
+#ifndef TARVICK_ENGINE_INTERNAL
+#error "engine/detail/ is internal to the engine; include the engine's public headers instead"
+#endif
+
 // Finds the bytes that matter to the template scanners in a whole buffer, 64 bytes at a time,
 // so that the text between them costs no work per byte or per line.
 
@@ -9,10 +13,7 @@
 #include <cstring>
 #include <string_view>
 
-#if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
-#include <emmintrin.h>
-#define TARVICK_BYTE_EVENTS_SSE2 1
-#endif
+#include "engine/detail/simd.hpp"
 
 namespace tarvick::detail {
 
@@ -33,7 +34,7 @@ struct Raw {
 template <bool kBreaks>
 Raw Scan64(const char* p) {
   Raw raw;
-#ifdef TARVICK_BYTE_EVENTS_SSE2
+#ifdef TARVICK_SSE2
   const __m128i lt = _mm_set1_epi8('<');
   const __m128i bang = _mm_set1_epi8('!');
   const __m128i nul = _mm_setzero_si128();
@@ -111,7 +112,7 @@ inline std::uint64_t UpToFirstNul(std::uint64_t mask, std::uint64_t nuls) {
 inline std::size_t FindNameEnd(std::string_view bytes, std::size_t from) {
   const char* const data = bytes.data();
   const std::size_t size = bytes.size();
-#ifdef TARVICK_BYTE_EVENTS_SSE2
+#ifdef TARVICK_SSE2
   const __m128i gt = _mm_set1_epi8('>');
   const __m128i nul = _mm_setzero_si128();
   const __m128i cr = _mm_set1_epi8('\r');

@@ -1,5 +1,9 @@
 #pragma once
 
+#ifndef TARVICK_ENGINE_INTERNAL
+#error "engine/detail/ is internal to the engine; include the engine's public headers instead"
+#endif
+
 #include <memory>
 #include <string>
 #include <string_view>

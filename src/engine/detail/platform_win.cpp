@@ -7,7 +7,7 @@
 #include <utility>
 #include <filesystem>
 
-#include "engine/platform.hpp"
+#include "engine/detail/platform.hpp"
 
 namespace tarvick::platform {
 namespace {

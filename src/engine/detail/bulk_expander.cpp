@@ -1,4 +1,4 @@
-#include "engine/bulk_expander.hpp"
+#include "engine/detail/bulk_expander.hpp"
 
 #include <algorithm>
 #include <bit>
@@ -8,10 +8,10 @@
 #include <string>
 #include <utility>
 
-#include "engine/byte_events.hpp"
-#include "engine/platform.hpp"
-#include "engine/reference_cache.hpp"
-#include "engine/spelling_map.hpp"
+#include "engine/detail/byte_events.hpp"
+#include "engine/detail/platform.hpp"
+#include "engine/detail/reference_cache.hpp"
+#include "engine/detail/spelling_map.hpp"
 
 namespace tarvick {
 namespace {

@@ -14,7 +14,7 @@
 #include <system_error>
 #include <utility>
 
-#include "engine/platform.hpp"
+#include "engine/detail/platform.hpp"
 
 namespace tarvick::platform {
 namespace {
