@@ -10,7 +10,7 @@ TARVICK_PACKAGES=(
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev fp-compiler
   xvfb xauth xdotool x11-utils imagemagick desktop-file-utils hyperfine python3 time
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
   # run time: the window's Arial (metric-compatible Liberation), opening the help file
   fonts-liberation2 xdg-utils
 )

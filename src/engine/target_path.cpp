@@ -11,8 +11,8 @@ PathParts SplitTargetPath(std::string_view path, PathStyle style) {
   const std::size_t last = windows ? path.find_last_of("\\:") : path.find_last_of('/');
   if (last == std::string_view::npos) return {std::string(path), std::string()};
   PathParts parts{std::string(path.substr(last + 1)), std::string(path.substr(0, last))};
-  const bool keep = path[last] != separator || last == 0 || path[last - 1] == separator ||
-                    (windows && path[last - 1] == ':');
+  const bool keep =
+      path[last] != separator || last == 0 || path[last - 1] == separator || (windows && path[last - 1] == ':');
   if (keep) parts.directory.push_back(path[last]);
   return parts;
 }

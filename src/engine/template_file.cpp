@@ -22,6 +22,8 @@ TemplateBytes ReadTemplateBytes(const std::string& path) {
   return bytes;
 }
 
-std::vector<std::string> ReadTemplateFile(const std::string& path) { return ParseTemplate(ReadTemplateBytes(path).View()); }
+std::vector<std::string> ReadTemplateFile(const std::string& path) {
+  return ParseTemplate(ReadTemplateBytes(path).View());
+}
 
 }  // namespace tarvick

@@ -289,12 +289,12 @@ class BulkExpander {
   std::size_t max_line_length_;
   const OutputSink& sink_;
   Output out_;
-  std::size_t skip_to_ = 0;         // stops before this are done with
-  std::size_t after_break_ = 0;     // just after the last CR or LF of the blocks scanned
-  std::size_t copy_from_ = 0;       // template bytes before this are out already
-  std::size_t line_start_ = 0;      // where the current line starts in the template
+  std::size_t skip_to_ = 0;          // stops before this are done with
+  std::size_t after_break_ = 0;      // just after the last CR or LF of the blocks scanned
+  std::size_t copy_from_ = 0;        // template bytes before this are out already
+  std::size_t line_start_ = 0;       // where the current line starts in the template
   std::size_t line_end_ = kUnknown;  // where it ends, once a check needed to know
-  std::size_t out_line_start_ = 0;  // where it starts in out_; valid when copy_from_ > line_start_
+  std::size_t out_line_start_ = 0;   // where it starts in out_; valid when copy_from_ > line_start_
   using Recent = detail::ReferenceCache<const Value*>;
   detail::SpellingMap<Resolution> resolved_;
   Recent recent_;

@@ -19,7 +19,7 @@ namespace tarvick::detail {
 
 /// What one block of 64 template bytes holds, one bit per byte (bit i for the byte at block + i).
 struct BlockMasks {
-  std::uint64_t references = 0;   // '<' followed by '!' (which may be the next block's first byte)
+  std::uint64_t references = 0;  // '<' followed by '!' (which may be the next block's first byte)
   std::uint64_t nuls = 0;
   std::uint64_t breaks = 0;       // CR and LF
   std::uint64_t lone_breaks = 0;  // a CR not followed by LF, an LF not following CR
