@@ -1,6 +1,22 @@
 #pragma once
 
+// The engine has two expanders, which give the same bytes and the same errors, and the tests a
+// third that they are measured against:
+// - The line expander (TemplateScanner::ExpandMacros and ExpandLineInto, scanner.cpp) expands
+//   one line in linear time. GenerateUnit and ExpandUnit use it for lines held one string a line
+//   (the window's template), and the whole-buffer expander hands it every line that it does not
+//   replace in place.
+// - The whole-buffer expander (ExpandTemplateBytes, detail/bulk_expander.cpp) expands a template
+//   file's bytes in one pass without splitting them into lines: GenerateUnit and ExpandUnit use
+//   it when the lines are bytes as read (the command line, for a template file and the default).
+// - The literal expander (tests/support/literal_expander.cpp) rescans the line from its start
+//   after every replacement, word for word as the rules are written: quadratic, used only by the
+//   tests and the expand fuzzer as the reference for the line expander.
+// Discovery has the same two ways: CollectMacros for one line, and one pass over a file's bytes
+// inside BuildMacroLists.
+
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +26,10 @@
 #include "engine/template_lines.hpp"
 
 namespace tarvick {
+
+namespace detail {
+struct ExpansionScratch;
+}  // namespace detail
 
 /// Bounds that stop a line whose expansion would never end (a value that refers to itself,
 /// directly or through other values) or would grow without bound (values that double).
@@ -36,6 +56,9 @@ class TemplateScanner {
  public:
   /// A scanner resolving through `registry` and writing names into `table`; both must outlive it.
   TemplateScanner(MacroRegistry& registry, MacroTable& table, ExpansionLimits limits = {});
+  TemplateScanner(const TemplateScanner&) = delete;
+  TemplateScanner& operator=(const TemplateScanner&) = delete;
+  ~TemplateScanner();
 
   /// Registers the built-in macros, collects the macros of every line, then sizes the table to
   /// one row per macro (at least 1) and writes the names into column 0. Throws EMacroError on
@@ -73,6 +96,8 @@ class TemplateScanner {
   MacroTable& table_;
   ExpansionLimits limits_;
   std::vector<std::string> FTemplateMacros;
+  // Working memory of the line expander, reused from line to line; a scanner expands one line at a time.
+  std::unique_ptr<detail::ExpansionScratch> scratch_;
 };
 
 }  // namespace tarvick
