@@ -100,7 +100,7 @@ void BM_CopyBig(benchmark::State& state) {
 }
 
 // The parts of BM_GenerateBig on the file held in memory: discovering the macros, and
-// expanding into a sink that drops the output.
+// expanding into a sink that drops the output; on one thread and on two.
 void BM_DiscoverBig(benchmark::State& state) {
   const TemplateBytes file = ReadTemplateBytes(DataDir() + "/big.tpl");
   for (auto _ : state) {
@@ -108,6 +108,7 @@ void BM_DiscoverBig(benchmark::State& state) {
     FixedOptions options;
     MacroRegistry registry(table, options);
     TemplateScanner scanner(registry, table);
+    scanner.SetParallelFrom(state.range(0) == 1 ? ~std::size_t{0} : 0);
     scanner.BuildMacroLists(TemplateLines(file.View()));
     benchmark::DoNotOptimize(table.RowCount());
   }
@@ -123,6 +124,7 @@ void BM_ExpandBig(benchmark::State& state) {
   TemplateScanner scanner(registry, table);
   scanner.BuildMacroLists(lines);
   FillValues(table);
+  scanner.SetParallelFrom(state.range(0) == 1 ? ~std::size_t{0} : 0);
   for (auto _ : state) {
     std::size_t written = 0;
     ExpandTemplateBytes(scanner, file.View(), std::size_t{1} << 20, [&](std::string_view piece) { written += piece.size(); });
@@ -149,8 +151,9 @@ void BM_GenerateDefaultTemplate(benchmark::State& state) {
 
 BENCHMARK(BM_CopyBig)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_GenerateBig)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_DiscoverBig)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ExpandBig)->Unit(benchmark::kMillisecond);
+// The argument is the number of threads, 1 or 2, whatever the machine.
+BENCHMARK(BM_DiscoverBig)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExpandBig)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GenerateWide)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GenerateDefaultTemplate)->Unit(benchmark::kMicrosecond);
 

@@ -58,6 +58,7 @@ w1 = bench["BM_GenerateWide/100000"]; w2 = bench["BM_GenerateWide/200000"]
 check("in process, wide 200k / 100k", w2 / w1, 2.2, "low")
 check("in process, big throughput / whole-file read+write throughput", bench["BM_CopyBig/min_time:2.000"] / bench["BM_GenerateBig/min_time:2.000"], 1 / 3, "high")
 print(f"in process, default template: {bench['BM_GenerateDefaultTemplate']:.0f} us")
-print(f"in process, discovery {bench['BM_DiscoverBig']:.1f} ms, expansion {bench['BM_ExpandBig']:.1f} ms")
+for part in ("DiscoverBig", "ExpandBig"):
+    print(f"in process, {part}: one thread {bench[f'BM_{part}/1']:.1f} ms, two threads {bench[f'BM_{part}/2']:.1f} ms")
 sys.exit(0 if ok else 1)
 PY

@@ -97,9 +97,9 @@ LineMacros ScanLine(const std::string& line) {
   return result;
 }
 
-// Discovery and expansion over the file's bytes against the same done line by line. The
-// template's own lines serve as values, so that values bring '<', '!' and references of their
-// own; small limits keep runaway values quick.
+// Discovery and expansion over the file's bytes, on one thread and on two, against the same
+// done line by line. The template's own lines serve as values, so that values bring '<', '!'
+// and references of their own; small limits keep runaway values quick.
 void CheckWholeFile(std::string_view bytes, const std::vector<std::string>& lines) {
   std::string line_error;
   std::vector<std::string> line_macros;
@@ -128,32 +128,35 @@ void CheckWholeFile(std::string_view bytes, const std::vector<std::string>& line
       line_error = e.what();
     }
   }
-  tarvick::VectorMacroTable file_table;
-  tarvick::MacroRegistry file_registry(file_table, options, [] { return std::tm{}; });
-  tarvick::TemplateScanner file_scanner(file_registry, file_table, limits);
-  std::string error;
-  std::string output;
-  try {
-    file_scanner.BuildMacroLists(tarvick::TemplateLines(bytes));
-  } catch (const tarvick::EMacroError& e) {
-    error = e.what();
-  }
-  Check(file_scanner.TemplateMacros() == line_macros, "names found in the bytes differ");
-  if (error.empty()) {
-    for (int row = 0; row < file_table.RowCount(); ++row) {
-      file_table.SetValueCell(row, table.ValueCell(row));
-    }
+  for (const std::size_t parallel_from : {~std::size_t{0}, std::size_t{0}}) {
+    tarvick::VectorMacroTable file_table;
+    tarvick::MacroRegistry file_registry(file_table, options, [] { return std::tm{}; });
+    tarvick::TemplateScanner file_scanner(file_registry, file_table, limits);
+    file_scanner.SetParallelFrom(parallel_from);
+    std::string error;
+    std::string output;
     try {
-      tarvick::ExpandTemplateBytes(file_scanner, bytes, 16, [&](std::string_view piece) { output.append(piece); });
+      file_scanner.BuildMacroLists(tarvick::TemplateLines(bytes));
     } catch (const tarvick::EMacroError& e) {
       error = e.what();
     }
-  }
-  Check(error == line_error, "error over the bytes differs", error);
-  if (error.empty()) {
-    Check(output == line_output, "expansion of the bytes differs", output);
-  } else {
-    Check(line_output.compare(0, output.size(), output) == 0, "output before an error differs", output);
+    Check(file_scanner.TemplateMacros() == line_macros, "names found in the bytes differ");
+    if (error.empty()) {
+      for (int row = 0; row < file_table.RowCount(); ++row) {
+        file_table.SetValueCell(row, table.ValueCell(row));
+      }
+      try {
+        tarvick::ExpandTemplateBytes(file_scanner, bytes, 16, [&](std::string_view piece) { output.append(piece); });
+      } catch (const tarvick::EMacroError& e) {
+        error = e.what();
+      }
+    }
+    Check(error == line_error, "error over the bytes differs", error);
+    if (error.empty()) {
+      Check(output == line_output, "expansion of the bytes differs", output);
+    } else {
+      Check(line_output.compare(0, output.size(), output) == 0, "output before an error differs", output);
+    }
   }
 }
 

@@ -2,9 +2,11 @@
 
 #include <bit>
 #include <cstring>
+#include <optional>
 #include <variant>
 
 #include "engine/detail/byte_events.hpp"
+#include "engine/detail/parallel.hpp"
 #include "engine/detail/reference_cache.hpp"
 #include "engine/detail/spelling_map.hpp"
 #include "engine/macro_error.hpp"
@@ -219,7 +221,11 @@ class Expander {
 }  // namespace
 
 TemplateScanner::TemplateScanner(MacroRegistry& registry, MacroTable& table, ExpansionLimits limits)
-    : registry_(registry), table_(table), limits_(limits), scratch_(std::make_unique<detail::ExpansionScratch>()) {}
+    : registry_(registry),
+      table_(table),
+      limits_(limits),
+      scratch_(std::make_unique<detail::ExpansionScratch>()),
+      parallel_from_(detail::DefaultParallelFrom()) {}
 
 TemplateScanner::~TemplateScanner() = default;
 
@@ -255,10 +261,21 @@ void TemplateScanner::CollectMacros(std::string_view line) {
   }
 }
 
-// The same as CollectMacros on every line of `bytes`, in one pass over the whole buffer, 64
-// bytes at a time: a name never spans a line break, so only the references need looking at.
-// Where the next reference is found does not wait for where this one's name ends.
-void TemplateScanner::CollectTemplateMacros(std::string_view bytes) {
+namespace {
+
+// What one stretch of a template file holds, up to its first malformed reference.
+struct CollectedPart {
+  std::vector<std::string_view> spellings;  // distinct, in order of first appearance
+  std::optional<std::string> error;         // the message for the first malformed reference
+  bool ended_at_nul = false;
+};
+
+// The same as CollectMacros on every line of `bytes` (which start at a line's start), in one
+// pass over the whole buffer, 64 bytes at a time: a name never spans a line break, so only the
+// references need looking at. Where the next reference is found does not wait for where this
+// one's name ends.
+CollectedPart CollectPart(std::string_view bytes) {
+  CollectedPart part;
   detail::SpellingSet seen;
   detail::ReferenceCache<std::monostate> recent;
   const std::size_t size = bytes.size();
@@ -279,17 +296,41 @@ void TemplateScanner::CollectTemplateMacros(std::string_view bytes) {
       }
       const std::size_t close = detail::FindNameEnd(bytes, at + 2);
       if (close == size || bytes[close] != '>') {
-        throw EMacroError(messages::Format(messages::kDelimiterNotFound, bytes.substr(at + 2, close - at - 2)));
+        part.error = messages::Format(messages::kDelimiterNotFound, bytes.substr(at + 2, close - at - 2));
+        return part;
       }
       const std::string_view name = bytes.substr(at + 2, close - at - 2);
-      if (seen.Insert(name)) AddTemplateMacro(name);
+      if (seen.Insert(name)) part.spellings.push_back(name);
       if (readable && !name.empty() && name.size() <= detail::ReferenceCache<std::monostate>::kMaxName) {
         recent.Remember(name, {});
       }
       skip_to = close + 1;
     }
-    // The first NUL ends the template.
-    if (masks.nuls != 0) return;
+    if (masks.nuls != 0) {
+      part.ended_at_nul = true;
+      return part;
+    }
+  }
+  return part;
+}
+
+}  // namespace
+
+void TemplateScanner::CollectTemplateMacros(std::string_view bytes) {
+  const std::size_t split = detail::ParallelSplit(bytes, parallel_from_);
+  CollectedPart first;
+  CollectedPart second;
+  if (split == 0) {
+    first = CollectPart(bytes);
+  } else {
+    // Each part only reads the bytes and fills its own result.
+    detail::RunBeside([&] { first = CollectPart(bytes.substr(0, split)); },
+                      [&] { second = CollectPart(bytes.substr(split)); });
+  }
+  for (const CollectedPart* part : {&first, &second}) {
+    for (const std::string_view name : part->spellings) AddTemplateMacro(name);
+    if (part->error) throw EMacroError(*part->error);
+    if (part->ended_at_nul) return;
   }
 }
 

@@ -13,7 +13,8 @@
 //   after every replacement, word for word as the rules are written: quadratic, used only by the
 //   tests and the expand fuzzer as the reference for the line expander.
 // Discovery has the same two ways: CollectMacros for one line, and one pass over a file's bytes
-// inside BuildMacroLists.
+// inside BuildMacroLists. Over a file's bytes, discovery and the whole-buffer expander cut files
+// of ParallelFrom bytes or more in two and run the parts on two threads (detail/parallel.hpp).
 
 #include <cstddef>
 #include <memory>
@@ -81,6 +82,13 @@ class TemplateScanner {
   /// The template macros in order of first appearance, spelled as first written.
   const std::vector<std::string>& TemplateMacros() const { return FTemplateMacros; }
 
+  /// Template files from this size on are scanned and expanded by two threads: 8 MiB where the
+  /// machine has two cores or more, else never.
+  std::size_t ParallelFrom() const { return parallel_from_; }
+  /// Sets the size from which two threads share the work, whatever the machine: 0 splits every
+  /// file (tests), the largest size none.
+  void SetParallelFrom(std::size_t size) { parallel_from_ = size; }
+
   /// The bounds on expanding one line.
   const ExpansionLimits& Limits() const { return limits_; }
 
@@ -98,6 +106,7 @@ class TemplateScanner {
   std::vector<std::string> FTemplateMacros;
   // Working memory of the line expander, reused from line to line; a scanner expands one line at a time.
   std::unique_ptr<detail::ExpansionScratch> scratch_;
+  std::size_t parallel_from_;
 };
 
 }  // namespace tarvick

@@ -108,16 +108,19 @@ struct BulkCase {
   std::size_t max_value_pieces;
   std::size_t piece_size;
   bool plain_values;  // values without '<', so that most references take the direct way
+  bool two_threads;   // the template cut in two however small it is
 };
 
 TEST(ExpandTemplateBytes, AgreesWithLineByLineExpansionOnRandomTemplates) {
   const BulkCase cases[] = {
-      {"plain values, one piece", {}, 3, std::size_t{1} << 20, true},
-      {"plain values, a piece at every line", {}, 3, 1, true},
-      {"any values", {50, 4000}, 3, 64, false},
-      {"any values, a piece at every line", {50, 4000}, 3, 1, false},
-      {"tight length bound", {20, 40}, 6, 16, true},
-      {"tight bounds, any values", {4, 30}, 4, 1, false},
+      {"plain values, one piece", {}, 3, std::size_t{1} << 20, true, false},
+      {"plain values, a piece at every line", {}, 3, 1, true, false},
+      {"any values", {50, 4000}, 3, 64, false, false},
+      {"tight length bound", {20, 40}, 6, 16, true, false},
+      {"tight bounds, any values", {4, 30}, 4, 1, false, false},
+      {"two threads, plain values", {}, 3, std::size_t{1} << 20, true, true},
+      {"two threads, any values", {50, 4000}, 3, 1, false, true},
+      {"two threads, tight length bound", {20, 40}, 6, 16, true, true},
   };
   std::mt19937 rng(15122026);
   for (const BulkCase& c : cases) {
@@ -126,6 +129,7 @@ TEST(ExpandTemplateBytes, AgreesWithLineByLineExpansionOnRandomTemplates) {
     int successes = 0;
     for (int round = 0; round < 1500; ++round) {
       testing::Engine engine(c.limits);
+      if (c.two_threads) engine.scanner.SetParallelFrom(0);
       engine.options = FixedOptions(round % 2 == 0, true, false);
       std::string values[3];
       for (std::string& value : values) {
@@ -135,6 +139,7 @@ TEST(ExpandTemplateBytes, AgreesWithLineByLineExpansionOnRandomTemplates) {
       }
       engine.SetRows({{"A", values[0]}, {"B", values[1]}, {"AB", values[2]}});
       const std::string bytes = RandomTemplate(rng, 60, round % 10 == 0);
+      // The other thread knows the values of the template's macros as discovered.
       try {
         engine.scanner.BuildMacroLists(TemplateLines(std::string_view(bytes)));
       } catch (const EMacroError&) {
@@ -163,16 +168,17 @@ TEST(ExpandTemplateBytes, AgreesWithLineByLineExpansionOnRandomTemplates) {
   }
 }
 
-// Discovery over a file's bytes finds what discovery line by line finds.
+// Discovery over a file's bytes, on one thread or two, finds what discovery line by line finds.
 TEST(BuildMacroLists, FileBytesAgreeWithLines) {
   std::mt19937 rng(20261216);
   int errors = 0;
   for (int round = 0; round < 3000; ++round) {
     const std::string bytes = RandomTemplate(rng, 60, round % 10 == 0);
-    std::vector<std::string> found[2];
-    std::string error[2];
-    for (int way = 0; way < 2; ++way) {
+    std::vector<std::string> found[3];
+    std::string error[3];
+    for (int way = 0; way < 3; ++way) {
       testing::Engine engine;
+      if (way == 2) engine.scanner.SetParallelFrom(0);
       const std::vector<std::string> lines = ParseTemplate(bytes);
       try {
         if (way == 0) {
@@ -186,7 +192,9 @@ TEST(BuildMacroLists, FileBytesAgreeWithLines) {
       found[way] = engine.scanner.TemplateMacros();
     }
     ASSERT_EQ(error[1], error[0]) << Escaped(bytes);
+    ASSERT_EQ(error[2], error[0]) << Escaped(bytes);
     ASSERT_EQ(found[1], found[0]) << Escaped(bytes);
+    ASSERT_EQ(found[2], found[0]) << Escaped(bytes);
     errors += !error[0].empty();
   }
   EXPECT_GT(errors, 300);
@@ -220,8 +228,10 @@ TEST(ExpandTemplateBytes, LineBreaksAndTheEnd) {
   }
 }
 
-TEST(ExpandTemplateBytes, NulInAnExactlyExpandedLineEndsTheTemplate) {
+// On two threads the first part decides whether there is a second one.
+TEST(ExpandTemplateBytes, NulInALineOfTheLineExpanderEndsTheTemplate) {
   testing::Engine engine;
+  engine.scanner.SetParallelFrom(0);
   engine.SetRows({{"A", "1"}, {"B", "<<!A>"}});
   static constexpr char kText[] = "x\r\n<!B>\0\r\n\r\n<!A> after the end\r\n<!A>\r\n";
   const std::string bytes(kText, sizeof kText - 1);

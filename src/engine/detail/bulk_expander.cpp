@@ -1,14 +1,17 @@
 #include "engine/detail/bulk_expander.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstdint>
 #include <cstring>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/detail/byte_events.hpp"
+#include "engine/detail/parallel.hpp"
 #include "engine/detail/platform.hpp"
 #include "engine/detail/reference_cache.hpp"
 #include "engine/detail/spelling_map.hpp"
@@ -108,17 +111,27 @@ class BulkExpander {
   // Expands `bytes`, which start at the start of a line, passing the output to `sink` about
   // `piece_size` bytes at a time.
   BulkExpander(const TemplateScanner& scanner, std::string_view bytes, std::size_t piece_size, const OutputSink& sink)
-      : scanner_(scanner),
-        bytes_(bytes),
-        data_(bytes.data()),
-        size_(bytes.size()),
-        piece_size_(piece_size),
-        max_line_length_(scanner.Limits().max_line_length),
-        sink_(sink),
-        out_(piece_size + (piece_size >> 3) + 4096) {}
+      : BulkExpander(scanner, bytes, piece_size, sink, piece_size + (piece_size >> 3) + 4096) {}
+
+  // Expands `bytes` on another thread: it keeps all output until the end, resolves names only
+  // by `values` and never reaches the registry, and stops at the start of the first line that
+  // needs it. Gives up when `cancel` is set.
+  BulkExpander(const TemplateScanner& scanner, std::string_view bytes, const OutputSink& sink,
+               detail::SpellingMap<Resolution>&& values, const std::atomic<bool>& cancel)
+      : BulkExpander(scanner, bytes, ~std::size_t{0}, sink, bytes.size() + (bytes.size() >> 2) + 4096) {
+    resolved_ = std::move(values);
+    detached_ = true;
+    cancel_ = &cancel;
+  }
+
+  // True when the template ended at a NUL in these bytes.
+  bool EndedAtNul() const { return ended_at_nul_; }
+  // Where a detached expansion stopped (the start of a line), or the size when it did not.
+  std::size_t StoppedAt() const { return stopped_at_; }
 
   void Run() {
     for (std::size_t block = 0; block < size_; block += 64) {
+      if (cancel_ != nullptr && cancel_->load(std::memory_order_relaxed)) return;
       if (skip_to_ >= block + 64) {
         // A line that the line expander took ends beyond this block.
         block = (skip_to_ & ~std::size_t{63}) - 64;
@@ -140,10 +153,15 @@ class BulkExpander {
           line_end_ = kUnknown;
         }
         if (data_[at] == '\0') {
+          ended_at_nul_ = true;
           Finish(at);
           return;
         }
         skip_to_ = data_[at] == '<' ? ReplaceReference(at) : EndLineAtLoneBreak(at);
+        if (stopped_at_ < size_) {
+          Flush(stopped_at_);
+          return;
+        }
       }
       if (masks.breaks != 0) after_break_ = block + 64 - static_cast<std::size_t>(std::countl_zero(masks.breaks));
     }
@@ -153,6 +171,18 @@ class BulkExpander {
 
  private:
   static constexpr std::size_t kUnknown = ~std::size_t{0};
+
+  BulkExpander(const TemplateScanner& scanner, std::string_view bytes, std::size_t piece_size, const OutputSink& sink,
+               std::size_t capacity)
+      : scanner_(scanner),
+        bytes_(bytes),
+        data_(bytes.data()),
+        size_(bytes.size()),
+        piece_size_(piece_size),
+        max_line_length_(scanner.Limits().max_line_length),
+        sink_(sink),
+        out_(capacity),
+        stopped_at_(bytes.size()) {}
 
   // Handles the reference that starts at `at`; returns where scanning goes on.
   std::size_t ReplaceReference(std::size_t at) {
@@ -239,6 +269,11 @@ class BulkExpander {
       out_.Truncate(out_line_start_);
       copy_from_ = line_start_;
     }
+    if (detached_) {
+      // Another thread must not reach the registry: the caller goes on from here.
+      stopped_at_ = line_start_;
+      return size_;
+    }
     line_.clear();
     scanner_.ExpandLineInto(bytes_.substr(line_start_, end - line_start_), line_);
     line_.append("\r\n");
@@ -246,6 +281,7 @@ class BulkExpander {
     std::size_t next = end;
     if (next < size_ && data_[next] == '\r') ++next;
     if (next < size_ && data_[next] == '\n') ++next;
+    if (end < size_ && data_[end] == '\0') ended_at_nul_ = true;
     if (end == size_ || data_[end] == '\0') next = size_;
     copy_from_ = line_start_ = next;
     line_end_ = kUnknown;
@@ -266,6 +302,7 @@ class BulkExpander {
   const Value* Resolve(std::string_view name, bool& remember) {
     Resolution* known = resolved_.Find(name);
     if (known == nullptr) {
+      if (detached_) return nullptr;
       known = &resolved_.Insert(name, ResolutionOf(scanner_.Registry(), name));
     }
     switch (known->kind) {
@@ -300,13 +337,63 @@ class BulkExpander {
   Recent recent_;
   std::optional<Value> builtin_;
   std::string line_;
+  bool detached_ = false;
+  const std::atomic<bool>* cancel_ = nullptr;
+  bool ended_at_nul_ = false;
+  std::size_t stopped_at_;
 };
+
+// The table values of the template macros, looked up now for a thread that must not reach the
+// table; names of other spellings and the built-ins are left out.
+detail::SpellingMap<Resolution> TemplateMacroValues(const TemplateScanner& scanner) {
+  detail::SpellingMap<Resolution> values;
+  const MacroRegistry& registry = scanner.Registry();
+  for (const std::string& name : scanner.TemplateMacros()) {
+    if (values.Find(name) != nullptr) continue;
+    if (Resolution found = ResolutionOf(registry, name); found.kind == Resolution::Kind::Table) {
+      values.Insert(name, std::move(found));
+    }
+  }
+  return values;
+}
 
 }  // namespace
 
 void ExpandTemplateBytes(const TemplateScanner& scanner, std::string_view bytes, std::size_t piece_size,
                          const OutputSink& sink) {
-  BulkExpander(scanner, bytes, piece_size, sink).Run();
+  // This thread also passes on all the output, so it takes a little less of the expanding.
+  const std::size_t split = detail::ParallelSplit(bytes, scanner.ParallelFrom(), 0.47);
+  if (split == 0) {
+    BulkExpander(scanner, bytes, piece_size, sink).Run();
+    return;
+  }
+  // The second half expands on another thread into memory while this one expands the first
+  // half and passes it on; then the second half's output follows, and whatever the other
+  // thread had to leave is expanded here.
+  std::vector<std::string_view> kept;
+  const OutputSink keep = [&kept](std::string_view piece) { kept.push_back(piece); };
+  std::atomic<bool> cancel{false};
+  BulkExpander second(scanner, bytes.substr(split), keep, TemplateMacroValues(scanner), cancel);
+  bool ended = false;
+  detail::RunBeside(
+      [&] {
+        BulkExpander first(scanner, bytes.substr(0, split), piece_size, sink);
+        try {
+          first.Run();
+        } catch (...) {
+          cancel = true;
+          throw;
+        }
+        // A NUL in the first part ends the template: the other part is not wanted.
+        ended = first.EndedAtNul();
+        if (ended) cancel = true;
+      },
+      [&] { second.Run(); });
+  if (ended) return;
+  for (const std::string_view piece : kept) sink(piece);
+  if (second.StoppedAt() < bytes.size() - split) {
+    BulkExpander(scanner, bytes.substr(split + second.StoppedAt()), piece_size, sink).Run();
+  }
 }
 
 }  // namespace tarvick

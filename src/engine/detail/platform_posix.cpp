@@ -11,9 +11,11 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <system_error>
 #include <utility>
 
+#include "engine/detail/parallel.hpp"
 #include "engine/detail/platform.hpp"
 
 namespace tarvick::platform {
@@ -53,11 +55,13 @@ char* MapAligned(std::size_t size) {
   return reinterpret_cast<char*>(start);
 }
 
-// Reads into `buffer` until `size` bytes are there or the file ends. Returns how many bytes came.
-std::size_t ReadFully(int fd, char* buffer, std::size_t size, std::error_code& error) {
+// Reads into `buffer` until `size` bytes are there or the file ends: from the file's offset,
+// or given `at` from there on without moving the offset. Returns how many bytes came.
+std::size_t ReadFully(int fd, char* buffer, std::size_t size, std::optional<off_t> at, std::error_code& error) {
   std::size_t filled = 0;
   while (filled < size) {
-    const ssize_t n = ::read(fd, buffer + filled, size - filled);
+    const ssize_t n = at ? ::pread(fd, buffer + filled, size - filled, *at + static_cast<off_t>(filled))
+                         : ::read(fd, buffer + filled, size - filled);
     if (n == 0) break;
     if (n < 0) {
       if (errno == EINTR) continue;
@@ -67,6 +71,21 @@ std::size_t ReadFully(int fd, char* buffer, std::size_t size, std::error_code& e
     filled += static_cast<std::size_t>(n);
   }
   return filled;
+}
+
+// Reads the first `size` bytes of a regular file in two halves at once, each into its own huge
+// pages; false when the file came up short, to be read again the plain way.
+bool ReadInHalves(int fd, char* buffer, std::size_t size, std::error_code& error) {
+  const std::size_t half = (size / 2) & ~(kHugePage - 1);
+  std::error_code second_error;
+  std::size_t first_filled = 0;
+  std::size_t second_filled = 0;
+  detail::RunBeside(
+      [&] { first_filled = ReadFully(fd, buffer, half, 0, error); },
+      [&] { second_filled = ReadFully(fd, buffer + half, size - half, static_cast<off_t>(half), second_error); });
+  if (!error) error = second_error;
+  if (error || first_filled < half || second_filled < size - half) return false;
+  return ::lseek(fd, static_cast<off_t>(size), SEEK_SET) >= 0;
 }
 
 }  // namespace
@@ -96,7 +115,7 @@ void LargeBuffer::Release() noexcept {
   mapped_ = false;
 }
 
-std::error_code ReadWholeFile(const std::string& path, FileBytes& bytes) {
+std::error_code ReadWholeFile(const std::string& path, FileBytes& bytes, std::size_t parallel_from) {
   bytes = FileBytes();
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return LastError();
@@ -110,9 +129,22 @@ std::error_code ReadWholeFile(const std::string& path, FileBytes& bytes) {
   const bool regular = S_ISREG(info.st_mode) && info.st_size > 0;
   LargeBuffer buffer(regular ? static_cast<std::size_t>(info.st_size) + 1 : 65536);
   std::size_t filled = 0;
+  if (regular && static_cast<std::size_t>(info.st_size) >= parallel_from) {
+    std::error_code error;
+    if (ReadInHalves(fd, buffer.Data(), static_cast<std::size_t>(info.st_size), error)) {
+      filled = static_cast<std::size_t>(info.st_size);
+    } else if (error) {
+      ::close(fd);
+      return error;
+    } else if (::lseek(fd, 0, SEEK_SET) < 0) {
+      const std::error_code seek_error = LastError();
+      ::close(fd);
+      return seek_error;
+    }
+  }
   for (;;) {
     std::error_code error;
-    filled += ReadFully(fd, buffer.Data() + filled, buffer.Size() - filled, error);
+    filled += ReadFully(fd, buffer.Data() + filled, buffer.Size() - filled, std::nullopt, error);
     if (error) {
       ::close(fd);
       return error;
