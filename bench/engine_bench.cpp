@@ -9,9 +9,9 @@
 #include <map>
 #include <string>
 
-#include "engine/bulk_expander.hpp"
+#include "engine/detail/bulk_expander.hpp"
 #include "engine/macro_registry.hpp"
-#include "engine/platform.hpp"
+#include "engine/detail/platform.hpp"
 #include "engine/scanner.hpp"
 #include "engine/template_file.hpp"
 #include "engine/unit_writer.hpp"
@@ -55,7 +55,7 @@ void FillValues(VectorMacroTable& table) {
 // What a front end does for one Generate: read the template, discover, fill the table, write.
 // The template file is split into lines as it is read, as the command line does.
 void Generate(const std::string& template_path, const std::vector<std::string>* preloaded, const std::string& out) {
-  platform::FileBytes file;
+  TemplateBytes file;
   if (preloaded == nullptr) file = ReadTemplateBytes(template_path);
   const TemplateLines lines = preloaded ? TemplateLines(*preloaded) : TemplateLines(file.View());
   VectorMacroTable table;
@@ -102,13 +102,13 @@ void BM_CopyBig(benchmark::State& state) {
 // The parts of BM_GenerateBig on the file held in memory: discovering the macros, and
 // expanding into a sink that drops the output; on one thread and on two.
 void BM_DiscoverBig(benchmark::State& state) {
-  const platform::FileBytes file = ReadTemplateBytes(DataDir() + "/big.tpl");
+  const TemplateBytes file = ReadTemplateBytes(DataDir() + "/big.tpl");
   for (auto _ : state) {
     VectorMacroTable table;
     FixedOptions options;
     MacroRegistry registry(table, options);
     TemplateScanner scanner(registry, table);
-    if (state.range(0) == 1) scanner.SetParallelFrom(~std::size_t{0});
+    scanner.SetParallelFrom(state.range(0) == 1 ? ~std::size_t{0} : 0);
     scanner.BuildMacroLists(TemplateLines(file.View()));
     benchmark::DoNotOptimize(table.RowCount());
   }
@@ -116,7 +116,7 @@ void BM_DiscoverBig(benchmark::State& state) {
 }
 
 void BM_ExpandBig(benchmark::State& state) {
-  const platform::FileBytes file = ReadTemplateBytes(DataDir() + "/big.tpl");
+  const TemplateBytes file = ReadTemplateBytes(DataDir() + "/big.tpl");
   const TemplateLines lines(file.View());
   VectorMacroTable table;
   FixedOptions options(false, false, true);
@@ -124,7 +124,7 @@ void BM_ExpandBig(benchmark::State& state) {
   TemplateScanner scanner(registry, table);
   scanner.BuildMacroLists(lines);
   FillValues(table);
-  if (state.range(0) == 1) scanner.SetParallelFrom(~std::size_t{0});
+  scanner.SetParallelFrom(state.range(0) == 1 ? ~std::size_t{0} : 0);
   for (auto _ : state) {
     std::size_t written = 0;
     ExpandTemplateBytes(scanner, file.View(), std::size_t{1} << 20, [&](std::string_view piece) { written += piece.size(); });
@@ -151,7 +151,7 @@ void BM_GenerateDefaultTemplate(benchmark::State& state) {
 
 BENCHMARK(BM_CopyBig)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_GenerateBig)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-// The argument is the number of threads: 1, or 2 where the machine has two cores.
+// The argument is the number of threads, 1 or 2, whatever the machine.
 BENCHMARK(BM_DiscoverBig)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExpandBig)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GenerateWide)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond);

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/bulk_expander.hpp"
+#include "engine/detail/bulk_expander.hpp"
 #include "engine/macro_error.hpp"
 #include "engine/macro_registry.hpp"
 #include "engine/macro_table.hpp"

@@ -10,7 +10,7 @@ TARVICK_PACKAGES=(
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev fp-compiler
   xvfb xauth xdotool x11-utils imagemagick desktop-file-utils hyperfine python3 time
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
   # the package and desktop checks; the locale sources the DATE tests compile de_DE from
   lintian appstream locales
   # run time: the window's Arial (metric-compatible Liberation), opening the help file

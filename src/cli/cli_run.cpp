@@ -14,6 +14,7 @@
 #include "engine/messages.hpp"
 #include "engine/name_compare.hpp"
 #include "engine/scanner.hpp"
+#include "engine/target_path.hpp"
 #include "engine/template_file.hpp"
 #include "engine/unit_writer.hpp"
 #include "template/default_template.hpp"
@@ -69,7 +70,7 @@ void WriteStdout(std::string_view bytes) {
 void Run(const CliOptions& options, std::optional<std::time_t> epoch) {
   // The template is used as its bytes, split into lines as it is read: a large file is never
   // copied line by line.
-  platform::FileBytes file;
+  TemplateBytes file;
   if (options.template_path) file = ReadTemplateBytes(*options.template_path);
   const TemplateLines lines(options.template_path ? file.View() : DefaultTemplateText());
 

@@ -7,7 +7,7 @@
 #include "cli/cli_messages.hpp"
 #include "cli/cli_options.hpp"
 #include "cli/cli_run.hpp"
-#include "engine/platform.hpp"
+#include "engine/unit_writer.hpp"
 
 namespace {
 
@@ -23,7 +23,7 @@ void PrintError(const char* message) {
 int main(int argc, char** argv) {
   // Macro names compare under the user's locale, and DATE follows its LC_TIME.
   std::setlocale(LC_ALL, "");
-  tarvick::platform::IgnoreFileSizeSignal();
+  tarvick::IgnoreFileSizeSignal();
   namespace cli = tarvick::cli;
   try {
     const cli::ParsedCommandLine parsed = cli::ParseCommandLine(argc, argv);

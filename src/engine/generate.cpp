@@ -1,7 +1,5 @@
 #include "engine/generate.hpp"
 
-#include <filesystem>
-
 #include "engine/macro_error.hpp"
 #include "engine/messages.hpp"
 #include "engine/name_compare.hpp"
@@ -39,23 +37,6 @@ std::string ResolveUnitName(const MacroRegistry& registry) {
     throw EMacroError(messages::Format(messages::kUnitNameUnsafe, name));
   }
   return name;
-}
-
-bool TargetFileExists(const std::string& path) {
-  namespace fs = std::filesystem;
-  std::error_code error;
-  const fs::file_status own = fs::symlink_status(path, error);
-  if (!fs::exists(own)) return false;
-  if (!fs::is_symlink(own)) return !fs::is_directory(own);
-  return !fs::is_directory(fs::status(path, error));
-}
-
-std::string FormTargetPath(std::string_view directory, std::string_view unit_name) {
-  std::string path(directory);
-  path.append(kPathSeparator);
-  path.append(unit_name);
-  path.append(kUnitExtension);
-  return path;
 }
 
 }  // namespace tarvick

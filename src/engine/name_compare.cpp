@@ -38,7 +38,7 @@ bool SameIgnoringCase(wint_t a, wint_t b) {
 
 }  // namespace
 
-bool detail::NameMatchesSlow(std::string_view a, std::string_view b) {
+bool NameMatches(std::string_view a, std::string_view b) {
   if (a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size()) == 0) return true;
   std::size_t i = 0;
   std::size_t j = 0;

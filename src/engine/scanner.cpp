@@ -2,17 +2,16 @@
 
 #include <bit>
 #include <cstring>
-#include <exception>
 #include <optional>
-#include <system_error>
-#include <thread>
+#include <variant>
 
-#include "engine/byte_events.hpp"
+#include "engine/detail/byte_events.hpp"
+#include "engine/detail/parallel.hpp"
+#include "engine/detail/reference_cache.hpp"
+#include "engine/detail/spelling_map.hpp"
 #include "engine/macro_error.hpp"
 #include "engine/messages.hpp"
 #include "engine/name_compare.hpp"
-#include "engine/reference_cache.hpp"
-#include "engine/spelling_map.hpp"
 
 namespace tarvick {
 
@@ -21,6 +20,18 @@ std::size_t FindCharFrom(char c, std::string_view text, std::size_t start) {
   const std::size_t hit = text.find(c, start - 1);
   return hit == std::string_view::npos ? 0 : hit + 1;
 }
+
+// What the line expander reuses from line to line, so that expanding a file does not allocate
+// for every line.
+struct detail::ExpansionScratch {
+  struct Segment {
+    int value;  // index into values, -1 for the template line
+    std::size_t pos;
+  };
+  std::vector<Segment> stack;
+  std::vector<std::string> values;
+  std::string name;
+};
 
 namespace {
 
@@ -32,8 +43,9 @@ namespace {
 class Expander {
  public:
   Expander(std::string_view line, std::string& out, std::string* line_on_error, const MacroRegistry& registry,
-           const ExpansionLimits& limits)
-      : line_(line),
+           const ExpansionLimits& limits, detail::ExpansionScratch& scratch)
+      : scratch_(scratch),
+        line_(line),
         out_(out),
         out_begin_(out.size()),
         line_on_error_(line_on_error),
@@ -41,10 +53,9 @@ class Expander {
         max_replacements_(limits.ReplacementsFor(line.size())),
         max_length_(limits.LengthFor(line.size())),
         pending_(line.size()) {
-    Scratch& s = scratch();
-    s.stack.clear();
-    s.values.clear();
-    if (!line.empty()) s.stack.push_back({-1, 0});
+    scratch_.stack.clear();
+    scratch_.values.clear();
+    if (!line.empty()) scratch_.stack.push_back({-1, 0});
   }
 
   void Run() {
@@ -56,28 +67,16 @@ class Expander {
   }
 
  private:
-  struct Segment {
-    int value;  // index into Scratch::values, -1 for the template line
-    std::size_t pos;
-  };
-  // Reused between lines so that expanding a file does not allocate per line.
-  struct Scratch {
-    std::vector<Segment> stack;
-    std::vector<std::string> values;
-    std::string name;
-  };
-  static Scratch& scratch() {
-    thread_local Scratch s;
-    return s;
-  }
+  using Scratch = detail::ExpansionScratch;
+  using Segment = Scratch::Segment;
 
   std::string_view Text(const Segment& seg) const {
-    return seg.value < 0 ? line_ : std::string_view(scratch().values[static_cast<std::size_t>(seg.value)]);
+    return seg.value < 0 ? line_ : std::string_view(scratch_.values[static_cast<std::size_t>(seg.value)]);
   }
 
   // Drops finished segments from the top; every segment below the top is then unfinished.
   void Normalize() {
-    Scratch& s = scratch();
+    Scratch& s = scratch_;
     while (!s.stack.empty() && s.stack.back().pos >= Text(s.stack.back()).size()) {
       if (s.stack.back().value >= 0) s.values.pop_back();
       s.stack.pop_back();
@@ -85,13 +84,13 @@ class Expander {
   }
 
   int Peek() const {
-    const auto& stack = scratch().stack;
+    const auto& stack = scratch_.stack;
     if (stack.empty()) return -1;
     return static_cast<unsigned char>(Text(stack.back())[stack.back().pos]);
   }
 
   int PeekSecond() const {
-    const auto& stack = scratch().stack;
+    const auto& stack = scratch_.stack;
     const Segment& top = stack.back();
     const std::string_view text = Text(top);
     if (top.pos + 1 < text.size()) return static_cast<unsigned char>(text[top.pos + 1]);
@@ -101,7 +100,7 @@ class Expander {
   }
 
   void ConsumeOne() {
-    scratch().stack.back().pos += 1;
+    scratch_.stack.back().pos += 1;
     pending_ -= 1;
     Normalize();
   }
@@ -110,7 +109,7 @@ class Expander {
 
   // Copies plain text to the output up to the next "<!", which it consumes; false at the end.
   bool ScanToReference() {
-    Scratch& s = scratch();
+    Scratch& s = scratch_;
     while (!s.stack.empty()) {
       Segment& top = s.stack.back();
       const std::string_view text = Text(top);
@@ -139,7 +138,7 @@ class Expander {
 
   // Reads the name after a consumed "<!" up to the first '>', which it consumes.
   void ReadName() {
-    Scratch& s = scratch();
+    Scratch& s = scratch_;
     s.name.clear();
     while (!s.stack.empty()) {
       Segment& top = s.stack.back();
@@ -167,14 +166,14 @@ class Expander {
   std::string CurrentLine(std::string_view middle) const {
     std::string whole(out_, out_begin_);
     whole.append(middle);
-    const auto& stack = scratch().stack;
+    const auto& stack = scratch_.stack;
     for (auto it = stack.rbegin(); it != stack.rend(); ++it) whole.append(Text(*it).substr(it->pos));
     return whole;
   }
 
   // Replaces the reference just read; true when a pull-back starts another reference at once.
   bool Resolve() {
-    Scratch& s = scratch();
+    Scratch& s = scratch_;
     std::string value;
     try {
       value = registry_.GetMacroValue(s.name);
@@ -185,12 +184,10 @@ class Expander {
     if (++replacements_ > max_replacements_) Endless({});
     if (OutLength() + value.size() + pending_ > max_length_) Endless(value);
 
-    if (value.empty()) {
-      // Nothing to insert.
-    } else if (value.front() != '!' && value.find('<') == std::string::npos) {
+    if (!value.empty() && value.front() != '!' && value.find('<') == std::string::npos) {
       // Such a value can neither start a reference nor join the text around it.
       out_.append(value);
-    } else {
+    } else if (!value.empty()) {
       pending_ += value.size();
       s.values.push_back(std::move(value));
       s.stack.push_back({static_cast<int>(s.values.size() - 1), 0});
@@ -204,11 +201,12 @@ class Expander {
   }
 
   [[noreturn]] void Endless(std::string_view inserted) {
-    const std::string name = scratch().name;
+    const std::string name = scratch_.name;
     if (line_on_error_ != nullptr) *line_on_error_ = CurrentLine(inserted);
     throw EMacroError(messages::Format(messages::kEndlessExpansion, name));
   }
 
+  Scratch& scratch_;
   std::string_view line_;
   std::string& out_;
   std::size_t out_begin_;
@@ -223,7 +221,13 @@ class Expander {
 }  // namespace
 
 TemplateScanner::TemplateScanner(MacroRegistry& registry, MacroTable& table, ExpansionLimits limits)
-    : registry_(registry), table_(table), limits_(limits) {}
+    : registry_(registry),
+      table_(table),
+      limits_(limits),
+      scratch_(std::make_unique<detail::ExpansionScratch>()),
+      parallel_from_(detail::DefaultParallelFrom()) {}
+
+TemplateScanner::~TemplateScanner() = default;
 
 void TemplateScanner::BuildMacroLists(const TemplateLines& lines) {
   registry_.RegisterBuiltinMacros();
@@ -272,8 +276,8 @@ struct CollectedPart {
 // one's name ends.
 CollectedPart CollectPart(std::string_view bytes) {
   CollectedPart part;
-  detail::SpellingMap<char> seen;
-  detail::ReferenceCache<char> recent;
+  detail::SpellingSet seen;
+  detail::ReferenceCache<std::monostate> recent;
   const std::size_t size = bytes.size();
   std::size_t skip_to = 0;  // references before this lie inside a name
   for (std::size_t block = 0; block < size; block += 64) {
@@ -296,11 +300,10 @@ CollectedPart CollectPart(std::string_view bytes) {
         return part;
       }
       const std::string_view name = bytes.substr(at + 2, close - at - 2);
-      if (seen.Find(name) == nullptr) {
-        seen.Insert(name, 1);
-        part.spellings.push_back(name);
+      if (seen.Insert(name)) part.spellings.push_back(name);
+      if (readable && !name.empty() && name.size() <= detail::ReferenceCache<std::monostate>::kMaxName) {
+        recent.Remember(name, {});
       }
-      if (readable && !name.empty() && name.size() <= detail::ReferenceCache<char>::kMaxName) recent.Remember(name, 1);
       skip_to = close + 1;
     }
     if (masks.nuls != 0) {
@@ -320,29 +323,9 @@ void TemplateScanner::CollectTemplateMacros(std::string_view bytes) {
   if (split == 0) {
     first = CollectPart(bytes);
   } else {
-    // The second half on another thread; it only reads the bytes and fills its own part.
-    std::exception_ptr second_error;
-    std::thread thread;
-    try {
-      thread = std::thread([&] {
-        try {
-          second = CollectPart(bytes.substr(split));
-        } catch (...) {
-          second_error = std::current_exception();
-        }
-      });
-    } catch (const std::system_error&) {
-      // No thread to be had: this one does the second half too.
-      second = CollectPart(bytes.substr(split));
-    }
-    try {
-      first = CollectPart(bytes.substr(0, split));
-    } catch (...) {
-      if (thread.joinable()) thread.join();
-      throw;
-    }
-    if (thread.joinable()) thread.join();
-    if (second_error) std::rethrow_exception(second_error);
+    // Each part only reads the bytes and fills its own result.
+    detail::RunBeside([&] { first = CollectPart(bytes.substr(0, split)); },
+                      [&] { second = CollectPart(bytes.substr(split)); });
   }
   for (const CollectedPart* part : {&first, &second}) {
     for (const std::string_view name : part->spellings) AddTemplateMacro(name);
@@ -368,7 +351,7 @@ void TemplateScanner::Expand(std::string_view line, std::string& out, std::strin
     out.append(line);
     return;
   }
-  Expander(line, out, line_on_error, registry_, limits_).Run();
+  Expander(line, out, line_on_error, registry_, limits_, *scratch_).Run();
 }
 
 void TemplateScanner::ExpandMacros(std::string& line) const {

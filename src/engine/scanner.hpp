@@ -1,15 +1,36 @@
 #pragma once
 
+// The engine has two expanders, which give the same bytes and the same errors, and the tests a
+// third that they are measured against:
+// - The line expander (TemplateScanner::ExpandMacros and ExpandLineInto, scanner.cpp) expands
+//   one line in linear time. GenerateUnit and ExpandUnit use it for lines held one string a line
+//   (the window's template), and the whole-buffer expander hands it every line that it does not
+//   replace in place.
+// - The whole-buffer expander (ExpandTemplateBytes, detail/bulk_expander.cpp) expands a template
+//   file's bytes in one pass without splitting them into lines: GenerateUnit and ExpandUnit use
+//   it when the lines are bytes as read (the command line, for a template file and the default).
+// - The literal expander (tests/support/literal_expander.cpp) rescans the line from its start
+//   after every replacement, word for word as the rules are written: quadratic, used only by the
+//   tests and the expand fuzzer as the reference for the line expander.
+// Discovery has the same two ways: CollectMacros for one line, and one pass over a file's bytes
+// inside BuildMacroLists. Over a file's bytes, discovery and the whole-buffer expander cut files
+// of ParallelFrom bytes or more in two and run the parts on two threads (detail/parallel.hpp).
+
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/macro_registry.hpp"
 #include "engine/macro_table.hpp"
-#include "engine/template_file.hpp"
+#include "engine/template_lines.hpp"
 
 namespace tarvick {
+
+namespace detail {
+struct ExpansionScratch;
+}  // namespace detail
 
 /// Bounds that stop a line whose expansion would never end (a value that refers to itself,
 /// directly or through other values) or would grow without bound (values that double).
@@ -36,6 +57,9 @@ class TemplateScanner {
  public:
   /// A scanner resolving through `registry` and writing names into `table`; both must outlive it.
   TemplateScanner(MacroRegistry& registry, MacroTable& table, ExpansionLimits limits = {});
+  TemplateScanner(const TemplateScanner&) = delete;
+  TemplateScanner& operator=(const TemplateScanner&) = delete;
+  ~TemplateScanner();
 
   /// Registers the built-in macros, collects the macros of every line, then sizes the table to
   /// one row per macro (at least 1) and writes the names into column 0. Throws EMacroError on
@@ -58,9 +82,11 @@ class TemplateScanner {
   /// The template macros in order of first appearance, spelled as first written.
   const std::vector<std::string>& TemplateMacros() const { return FTemplateMacros; }
 
-  /// Template files from this size on are scanned and expanded by two threads where the machine has two cores.
+  /// Template files from this size on are scanned and expanded by two threads: 8 MiB where the
+  /// machine has two cores or more, else never.
   std::size_t ParallelFrom() const { return parallel_from_; }
-  /// Sets the size from which two threads share the work (tests use small sizes).
+  /// Sets the size from which two threads share the work, whatever the machine: 0 splits every
+  /// file (tests), the largest size none.
   void SetParallelFrom(std::size_t size) { parallel_from_ = size; }
 
   /// The bounds on expanding one line.
@@ -78,7 +104,9 @@ class TemplateScanner {
   MacroTable& table_;
   ExpansionLimits limits_;
   std::vector<std::string> FTemplateMacros;
-  std::size_t parallel_from_ = std::size_t{8} << 20;
+  // Working memory of the line expander, reused from line to line; a scanner expands one line at a time.
+  std::unique_ptr<detail::ExpansionScratch> scratch_;
+  std::size_t parallel_from_;
 };
 
 }  // namespace tarvick

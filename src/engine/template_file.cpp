@@ -1,24 +1,29 @@
 #include "engine/template_file.hpp"
 
+#include "engine/detail/platform.hpp"
 #include "engine/macro_error.hpp"
 #include "engine/messages.hpp"
 
 namespace tarvick {
 
-std::vector<std::string> ParseTemplate(std::string_view bytes) {
-  std::vector<std::string> lines;
-  ForEachTemplateLine(bytes, [&lines](std::string_view line) { lines.emplace_back(line); });
-  return lines;
-}
+TemplateBytes::TemplateBytes() = default;
+TemplateBytes::TemplateBytes(TemplateBytes&& other) noexcept = default;
+TemplateBytes& TemplateBytes::operator=(TemplateBytes&& other) noexcept = default;
+TemplateBytes::~TemplateBytes() = default;
 
-platform::FileBytes ReadTemplateBytes(const std::string& path) {
-  platform::FileBytes bytes;
-  if (std::error_code error = platform::ReadWholeFile(path, bytes)) {
+std::string_view TemplateBytes::View() const { return file_ ? file_->View() : std::string_view(); }
+
+TemplateBytes ReadTemplateBytes(const std::string& path) {
+  TemplateBytes bytes;
+  bytes.file_ = std::make_unique<platform::FileBytes>();
+  if (std::error_code error = platform::ReadWholeFile(path, *bytes.file_)) {
     throw FileError(messages::Format(messages::kCannotOpenFile, path), error);
   }
   return bytes;
 }
 
-std::vector<std::string> ReadTemplateFile(const std::string& path) { return ParseTemplate(ReadTemplateBytes(path).View()); }
+std::vector<std::string> ReadTemplateFile(const std::string& path) {
+  return ParseTemplate(ReadTemplateBytes(path).View());
+}
 
 }  // namespace tarvick

@@ -1,76 +1,37 @@
 #pragma once
 
-#include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "engine/platform.hpp"
+#include "engine/template_lines.hpp"
 
 namespace tarvick {
 
-namespace detail {
-inline const char* Find(const char* from, const char* to, char c) {
-  const void* hit = std::memchr(from, c, static_cast<std::size_t>(to - from));
-  return hit != nullptr ? static_cast<const char*>(hit) : to;
-}
-}  // namespace detail
+namespace platform {
+class FileBytes;
+}  // namespace platform
 
-/// Calls `visit` with each line of template bytes: CR LF, a lone CR and a lone LF each end a
-/// line, a break at the very end adds no empty line, and the first NUL byte ends the template.
-template <typename Visit>
-void ForEachTemplateLine(std::string_view bytes, Visit&& visit) {
-  if (bytes.empty()) return;
-  const char* pos = bytes.data();
-  // The first NUL ends the template.
-  const char* const end = detail::Find(pos, pos + bytes.size(), '\0');
-  // The line ends at the first CR or LF. The next of each is kept until passed, so that a
-  // file without one of them is not searched to its end for every line.
-  const char* next_lf = detail::Find(pos, end, '\n');
-  const char* next_cr = detail::Find(pos, end, '\r');
-  while (pos < end) {
-    if (next_lf < pos) next_lf = detail::Find(pos, end, '\n');
-    if (next_cr < pos) next_cr = detail::Find(pos, end, '\r');
-    const char* stop = next_lf < next_cr ? next_lf : next_cr;
-    visit(std::string_view(pos, static_cast<std::size_t>(stop - pos)));
-    pos = stop;
-    if (pos < end && *pos == '\r') ++pos;
-    if (pos < end && *pos == '\n') ++pos;
-  }
-}
-
-/// The lines of a template, either held one string a line or split from a file's bytes as
-/// they are read; refers to them without copying, so they must outlive it.
-class TemplateLines {
+/// A template file's bytes, read whole; they stay where they are for the object's life.
+class TemplateBytes {
  public:
-  TemplateLines(const std::vector<std::string>& lines) : held_(&lines) {}  // NOLINT: lines are lines
-  explicit TemplateLines(std::string_view bytes) : bytes_(bytes) {}
+  TemplateBytes();
+  TemplateBytes(TemplateBytes&& other) noexcept;
+  TemplateBytes& operator=(TemplateBytes&& other) noexcept;
+  ~TemplateBytes();
 
-  /// True when the lines are split from bytes as they are read.
-  bool HoldsBytes() const { return held_ == nullptr; }
-  /// The bytes that the lines are split from; empty when they are held one string a line.
-  std::string_view Bytes() const { return bytes_; }
-
-  /// Calls `visit` with every line, first to last.
-  template <typename Visit>
-  void ForEach(Visit&& visit) const {
-    if (held_ != nullptr) {
-      for (const std::string& line : *held_) visit(std::string_view(line));
-    } else {
-      ForEachTemplateLine(bytes_, visit);
-    }
-  }
+  /// The file's bytes; empty for a default-constructed object.
+  std::string_view View() const;
 
  private:
-  const std::vector<std::string>* held_ = nullptr;
-  std::string_view bytes_;
+  friend TemplateBytes ReadTemplateBytes(const std::string& path);
+
+  std::unique_ptr<platform::FileBytes> file_;
 };
 
-/// Splits template bytes into lines by the rules of ForEachTemplateLine.
-std::vector<std::string> ParseTemplate(std::string_view bytes);
-
 /// Reads a whole template file; throws FileError "Cannot open file %s" when it cannot be opened or read.
-platform::FileBytes ReadTemplateBytes(const std::string& path);
+TemplateBytes ReadTemplateBytes(const std::string& path);
 
 /// Reads a whole template file and splits it into lines; throws as ReadTemplateBytes.
 std::vector<std::string> ReadTemplateFile(const std::string& path);

@@ -3,24 +3,13 @@
 #include <exception>
 #include <optional>
 
-#include "engine/atomic_file_writer.hpp"
-#include "engine/bulk_expander.hpp"
+#include "engine/detail/atomic_file_writer.hpp"
+#include "engine/detail/bulk_expander.hpp"
 #include "engine/macro_error.hpp"
 #include "engine/messages.hpp"
+#include "engine/target_path.hpp"
 
 namespace tarvick {
-
-PathParts SplitTargetPath(std::string_view path, PathStyle style) {
-  const bool windows = style == PathStyle::Windows;
-  const char separator = windows ? '\\' : '/';
-  const std::size_t last = windows ? path.find_last_of("\\:") : path.find_last_of('/');
-  if (last == std::string_view::npos) return {std::string(path), std::string()};
-  PathParts parts{std::string(path.substr(last + 1)), std::string(path.substr(0, last))};
-  const bool keep = path[last] != separator || last == 0 || path[last - 1] == separator ||
-                    (windows && path[last - 1] == ':');
-  if (keep) parts.directory.push_back(path[last]);
-  return parts;
-}
 
 namespace {
 
@@ -80,5 +69,7 @@ std::string ExpandUnit(const TemplateLines& lines, const TemplateScanner& scanne
   ExpandLines(lines, scanner, [&out](std::string_view piece) { out.append(piece); });
   return out;
 }
+
+void IgnoreFileSizeSignal() { platform::IgnoreFileSizeSignal(); }
 
 }  // namespace tarvick

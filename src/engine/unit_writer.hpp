@@ -12,25 +12,6 @@ namespace tarvick {
 /// Receives the success report of GenerateUnit.
 using ReportFn = std::function<void(const std::string& message)>;
 
-/// How a target path is split into directory and file name.
-enum class PathStyle { Windows, Posix };
-
-#ifdef _WIN32
-inline constexpr PathStyle kNativePathStyle = PathStyle::Windows;
-#else
-inline constexpr PathStyle kNativePathStyle = PathStyle::Posix;
-#endif
-
-/// A target path's file name part and directory part.
-struct PathParts {
-  std::string file;
-  std::string directory;
-};
-
-/// Splits a path at its last delimiter ("\" and ":" on Windows, "/" on POSIX); a last separator
-/// is kept in the directory when it starts the path or follows ":" or another separator.
-PathParts SplitTargetPath(std::string_view path, PathStyle style = kNativePathStyle);
-
 /// Expands every template line, then writes them, each followed by CR LF, to `target_path` in
 /// one step, and reports "Unit %s has been created in directory %s". Throws EMacroError for a
 /// line that cannot be expanded (nothing is written), FileError "Cannot create file %s" or
@@ -40,5 +21,9 @@ void GenerateUnit(const TemplateLines& lines, const TemplateScanner& scanner, co
 
 /// Expands every template line and returns the unit's bytes, CR LF after every line.
 std::string ExpandUnit(const TemplateLines& lines, const TemplateScanner& scanner);
+
+/// Makes a unit that would pass the process's file-size limit a "Stream write error" instead
+/// of the end of the process (SIGXFSZ); call once at start-up.
+void IgnoreFileSizeSignal();
 
 }  // namespace tarvick

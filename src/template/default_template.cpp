@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "engine/template_file.hpp"
+#include "engine/template_lines.hpp"
 
 namespace tarvick {
 namespace detail {

@@ -4,11 +4,18 @@
 #include "engine/generate.hpp"
 #include "engine/macro_error.hpp"
 #include "engine/messages.hpp"
+#include "engine/target_path.hpp"
 #include "engine/unit_writer.hpp"
 #include "ui/mainform.hpp"
 #include "ui/qt_text.hpp"
 
 namespace tarvick {
+namespace {
+
+// Where the directory choice starts when a directory of this name exists.
+constexpr std::string_view kPreferredStartDirectory = "D:\\Daten\\Projects\\D32";
+
+}  // namespace
 
 // The order is fixed: blank values, directory, unit name, overwrite question, writing. What
 // a step has done stays when a later one stops the command (a directory the chooser made).

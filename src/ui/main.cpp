@@ -2,13 +2,13 @@
 #include <QIcon>
 #include <QTimer>
 
-#include "engine/platform.hpp"
+#include "engine/unit_writer.hpp"
 #include "ui/app_paths.hpp"
 #include "ui/mainform.hpp"
 #include "ui/window_font.hpp"
 
 int main(int argc, char* argv[]) {
-  tarvick::platform::IgnoreFileSizeSignal();
+  tarvick::IgnoreFileSizeSignal();
   QApplication application(argc, argv);
   QApplication::setApplicationName(tarvick::ApplicationTitle(QApplication::applicationFilePath()));
   QApplication::setWindowIcon(QIcon(":/tarvick.xpm"));

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/bulk_expander.hpp"
+#include "engine/detail/bulk_expander.hpp"
 #include "engine/macro_error.hpp"
 #include "engine/template_file.hpp"
 #include "engine_fixture.hpp"
@@ -229,7 +229,7 @@ TEST(ExpandTemplateBytes, LineBreaksAndTheEnd) {
 }
 
 // On two threads the first part decides whether there is a second one.
-TEST(ExpandTemplateBytes, NulInAnExactlyExpandedLineEndsTheTemplate) {
+TEST(ExpandTemplateBytes, NulInALineOfTheLineExpanderEndsTheTemplate) {
   testing::Engine engine;
   engine.scanner.SetParallelFrom(0);
   engine.SetRows({{"A", "1"}, {"B", "<<!A>"}});

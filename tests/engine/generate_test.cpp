@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/macro_error.hpp"
+#include "engine/target_path.hpp"
 #include "engine_fixture.hpp"
 
 namespace tarvick {

@@ -3,6 +3,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <string>
+
+#include "engine/detail/platform.hpp"
 #include "engine/macro_error.hpp"
 #include "file_fixture.hpp"
 
@@ -54,6 +58,24 @@ TEST_F(ReadTemplateFileTest, UnreadablePathsRaiseCannotOpen) {
   EXPECT_THAT([&] { ReadTemplateFile(missing); }, ThrowsMessage<FileError>(StrEq("Cannot open file " + missing)));
   const std::string directory = dir_.string();
   EXPECT_THAT([&] { ReadTemplateFile(directory); }, ThrowsMessage<FileError>(StrEq("Cannot open file " + directory)));
+}
+
+// A file read in two halves at once holds the same bytes as one read in one piece: halves cut
+// at a huge page, a first half of nothing, and sizes that are not a multiple of anything.
+TEST_F(ReadTemplateFileTest, ReadingInHalvesGivesEveryByteInOrder) {
+  constexpr std::size_t kMiB = std::size_t{1} << 20;
+  for (const std::size_t size : {std::size_t{1}, 2 * kMiB - 1, 4 * kMiB + 5, 9 * kMiB + 123}) {
+    SCOPED_TRACE(size);
+    std::string content(size, '\0');
+    for (std::size_t i = 0; i < size; ++i) content[i] = static_cast<char>((i * 7 + i / 4093) % 251);
+    WriteFile(Path("big.tpl"), content);
+    for (const std::size_t parallel_from : {std::size_t{0}, ~std::size_t{0}}) {
+      platform::FileBytes bytes;
+      ASSERT_FALSE(platform::ReadWholeFile(Path("big.tpl"), bytes, parallel_from));
+      ASSERT_EQ(bytes.View().size(), size);
+      EXPECT_TRUE(bytes.View() == content) << "read with two threads from " << parallel_from;
+    }
+  }
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <sys/stat.h>
 
 #include "engine/macro_error.hpp"
-#include "engine/platform.hpp"
+#include "engine/target_path.hpp"
 #include "engine_fixture.hpp"
 #include "file_fixture.hpp"
 
@@ -187,7 +187,7 @@ TEST_F(GenerateUnitTest, DanglingLinkCreatesItsTarget) {
 class FileSizeLimit {
  public:
   explicit FileSizeLimit(rlim_t bytes) {
-    platform::IgnoreFileSizeSignal();
+    IgnoreFileSizeSignal();
     ::getrlimit(RLIMIT_FSIZE, &saved_);
     rlimit lowered = saved_;
     lowered.rlim_cur = bytes;

@@ -13,6 +13,7 @@
 #include "engine/macro_registry.hpp"
 #include "engine/macro_table.hpp"
 #include "engine/scanner.hpp"
+#include "engine/target_path.hpp"
 #include "engine/unit_writer.hpp"
 #include "template/default_template.hpp"
 

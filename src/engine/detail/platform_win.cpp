@@ -7,7 +7,7 @@
 #include <utility>
 #include <filesystem>
 
-#include "engine/platform.hpp"
+#include "engine/detail/platform.hpp"
 
 namespace tarvick::platform {
 namespace {
@@ -39,7 +39,7 @@ void LargeBuffer::Release() noexcept {
   size_ = 0;
 }
 
-std::error_code ReadWholeFile(const std::string& path, FileBytes& bytes) {
+std::error_code ReadWholeFile(const std::string& path, FileBytes& bytes, std::size_t /*parallel_from*/) {
   bytes = FileBytes();
   HANDLE file = ::CreateFileW(Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);

@@ -1,6 +1,6 @@
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,10 +13,10 @@
 #include <memory>
 #include <optional>
 #include <system_error>
-#include <thread>
 #include <utility>
 
-#include "engine/platform.hpp"
+#include "engine/detail/parallel.hpp"
+#include "engine/detail/platform.hpp"
 
 namespace tarvick::platform {
 namespace {
@@ -73,26 +73,16 @@ std::size_t ReadFully(int fd, char* buffer, std::size_t size, std::optional<off_
   return filled;
 }
 
-// From this size on a regular file is read by two threads, each into its own huge pages.
-constexpr std::size_t kReadInHalvesFrom = std::size_t{8} << 20;
-
-// Reads the first `size` bytes of a regular file in two halves at once; false when the file
-// came up short, to be read again the plain way.
+// Reads the first `size` bytes of a regular file in two halves at once, each into its own huge
+// pages; false when the file came up short, to be read again the plain way.
 bool ReadInHalves(int fd, char* buffer, std::size_t size, std::error_code& error) {
   const std::size_t half = (size / 2) & ~(kHugePage - 1);
   std::error_code second_error;
+  std::size_t first_filled = 0;
   std::size_t second_filled = 0;
-  const auto read_second = [&] {
-    second_filled = ReadFully(fd, buffer + half, size - half, static_cast<off_t>(half), second_error);
-  };
-  std::thread second;
-  try {
-    second = std::thread(read_second);
-  } catch (const std::system_error&) {
-    read_second();  // no thread to be had: one reads both halves
-  }
-  const std::size_t first_filled = ReadFully(fd, buffer, half, 0, error);
-  if (second.joinable()) second.join();
+  detail::RunBeside(
+      [&] { first_filled = ReadFully(fd, buffer, half, 0, error); },
+      [&] { second_filled = ReadFully(fd, buffer + half, size - half, static_cast<off_t>(half), second_error); });
   if (!error) error = second_error;
   if (error || first_filled < half || second_filled < size - half) return false;
   return ::lseek(fd, static_cast<off_t>(size), SEEK_SET) >= 0;
@@ -125,7 +115,7 @@ void LargeBuffer::Release() noexcept {
   mapped_ = false;
 }
 
-std::error_code ReadWholeFile(const std::string& path, FileBytes& bytes) {
+std::error_code ReadWholeFile(const std::string& path, FileBytes& bytes, std::size_t parallel_from) {
   bytes = FileBytes();
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return LastError();
@@ -139,7 +129,7 @@ std::error_code ReadWholeFile(const std::string& path, FileBytes& bytes) {
   const bool regular = S_ISREG(info.st_mode) && info.st_size > 0;
   LargeBuffer buffer(regular ? static_cast<std::size_t>(info.st_size) + 1 : 65536);
   std::size_t filled = 0;
-  if (regular && static_cast<std::size_t>(info.st_size) >= kReadInHalvesFrom && std::thread::hardware_concurrency() >= 2) {
+  if (regular && static_cast<std::size_t>(info.st_size) >= parallel_from) {
     std::error_code error;
     if (ReadInHalves(fd, buffer.Data(), static_cast<std::size_t>(info.st_size), error)) {
       filled = static_cast<std::size_t>(info.st_size);

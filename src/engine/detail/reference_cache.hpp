@@ -1,15 +1,16 @@
 #pragma once
 
+#ifndef TARVICK_ENGINE_INTERNAL
+#error "engine/detail/ is internal to the engine; include the engine's public headers instead"
+#endif
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
 
-#if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
-#include <emmintrin.h>
-#define TARVICK_REFERENCE_CACHE_SSE2 1
-#endif
+#include "engine/detail/simd.hpp"
 
 namespace tarvick::detail {
 
@@ -58,7 +59,7 @@ class ReferenceCache {
   // True when the 16 bytes at `text` start with the entry's name and '>'.
   static bool Equal(const char* text, const Entry& entry) {
     const unsigned compared = (2u << entry.length) - 1;
-#ifdef TARVICK_REFERENCE_CACHE_SSE2
+#ifdef TARVICK_SSE2
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
     const __m128i pattern = _mm_load_si128(reinterpret_cast<const __m128i*>(entry.pattern));
     const auto same = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, pattern)));

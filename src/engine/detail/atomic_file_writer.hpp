@@ -1,9 +1,13 @@
 #pragma once
 
+#ifndef TARVICK_ENGINE_INTERNAL
+#error "engine/detail/ is internal to the engine; include the engine's public headers instead"
+#endif
+
 #include <string>
 #include <string_view>
 
-#include "engine/platform.hpp"
+#include "engine/detail/platform.hpp"
 
 namespace tarvick {
 

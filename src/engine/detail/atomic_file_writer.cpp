@@ -1,4 +1,4 @@
-#include "engine/atomic_file_writer.hpp"
+#include "engine/detail/atomic_file_writer.hpp"
 
 #include <filesystem>
 #include <utility>

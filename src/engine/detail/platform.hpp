@@ -1,10 +1,16 @@
 #pragma once
 
+#ifndef TARVICK_ENGINE_INTERNAL
+#error "engine/detail/ is internal to the engine; include the engine's public headers instead"
+#endif
+
 #include <memory>
 #include <string>
 #include <string_view>
 #include <system_error>
 #include <utility>
+
+#include "engine/detail/parallel.hpp"
 
 // The few operating-system calls that the standard library does not offer portably.
 namespace tarvick::platform {
@@ -61,14 +67,17 @@ class FileBytes {
   std::string_view View() const { return {buffer_.Data(), size_}; }
 
  private:
-  friend std::error_code ReadWholeFile(const std::string& path, FileBytes& bytes);
+  friend std::error_code ReadWholeFile(const std::string& path, FileBytes& bytes, std::size_t parallel_from);
 
   LargeBuffer buffer_;
   std::size_t size_ = 0;
 };
 
 /// Reads the whole file at `path` into `bytes`; a directory or an unreadable file is an error.
-std::error_code ReadWholeFile(const std::string& path, FileBytes& bytes);
+/// A regular file of `parallel_from` bytes or more is read in two halves at once where the
+/// platform can (POSIX).
+std::error_code ReadWholeFile(const std::string& path, FileBytes& bytes,
+                              std::size_t parallel_from = detail::DefaultParallelFrom());
 
 /// A file opened for writing only by this process, created new under a unique name.
 class TempFile {

@@ -1,5 +1,9 @@
 #pragma once
 
+#ifndef TARVICK_ENGINE_INTERNAL
+#error "engine/detail/ is internal to the engine; include the engine's public headers instead"
+#endif
+
 // Finds the bytes that matter to the template scanners in a whole buffer, 64 bytes at a time,
 // so that the text between them costs no work per byte or per line.
 
@@ -8,18 +12,14 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
-#include <thread>
 
-#if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
-#include <emmintrin.h>
-#define TARVICK_BYTE_EVENTS_SSE2 1
-#endif
+#include "engine/detail/simd.hpp"
 
 namespace tarvick::detail {
 
 /// What one block of 64 template bytes holds, one bit per byte (bit i for the byte at block + i).
 struct BlockMasks {
-  std::uint64_t references = 0;   // '<' followed by '!' (which may be the next block's first byte)
+  std::uint64_t references = 0;  // '<' followed by '!' (which may be the next block's first byte)
   std::uint64_t nuls = 0;
   std::uint64_t breaks = 0;       // CR and LF
   std::uint64_t lone_breaks = 0;  // a CR not followed by LF, an LF not following CR
@@ -34,7 +34,7 @@ struct Raw {
 template <bool kBreaks>
 Raw Scan64(const char* p) {
   Raw raw;
-#ifdef TARVICK_BYTE_EVENTS_SSE2
+#ifdef TARVICK_SSE2
   const __m128i lt = _mm_set1_epi8('<');
   const __m128i bang = _mm_set1_epi8('!');
   const __m128i nul = _mm_setzero_si128();
@@ -112,7 +112,7 @@ inline std::uint64_t UpToFirstNul(std::uint64_t mask, std::uint64_t nuls) {
 inline std::size_t FindNameEnd(std::string_view bytes, std::size_t from) {
   const char* const data = bytes.data();
   const std::size_t size = bytes.size();
-#ifdef TARVICK_BYTE_EVENTS_SSE2
+#ifdef TARVICK_SSE2
   const __m128i gt = _mm_set1_epi8('>');
   const __m128i nul = _mm_setzero_si128();
   const __m128i cr = _mm_set1_epi8('\r');
@@ -138,17 +138,6 @@ inline std::size_t FindLineEnd(std::string_view bytes, std::size_t from) {
   std::size_t end = FindNameEnd(bytes, from);
   while (end < bytes.size() && bytes[end] == '>') end = FindNameEnd(bytes, end + 1);
   return end;
-}
-
-/// Where to cut `bytes` in two for two threads, at the end of the line at `share` of them;
-/// 0 when the bytes are fewer than `parallel_from` or the machine has one core.
-inline std::size_t ParallelSplit(std::string_view bytes, std::size_t parallel_from, double share = 0.5) {
-  if (bytes.size() < parallel_from || bytes.size() < 2 || std::thread::hardware_concurrency() < 2) return 0;
-  // Just after an LF a line has always ended, and its break with it.
-  const auto from = static_cast<std::size_t>(static_cast<double>(bytes.size()) * share);
-  std::size_t cut = bytes.find('\n', from);
-  if (cut == std::string_view::npos) cut = bytes.find('\r', from);
-  return cut == std::string_view::npos || cut + 1 >= bytes.size() ? 0 : cut + 1;
 }
 
 }  // namespace tarvick::detail

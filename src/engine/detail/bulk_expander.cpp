@@ -1,22 +1,20 @@
-#include "engine/bulk_expander.hpp"
+#include "engine/detail/bulk_expander.hpp"
 
 #include <algorithm>
 #include <atomic>
 #include <bit>
 #include <cstdint>
 #include <cstring>
-#include <exception>
 #include <optional>
 #include <string>
-#include <system_error>
-#include <thread>
 #include <utility>
 #include <vector>
 
-#include "engine/byte_events.hpp"
-#include "engine/platform.hpp"
-#include "engine/reference_cache.hpp"
-#include "engine/spelling_map.hpp"
+#include "engine/detail/byte_events.hpp"
+#include "engine/detail/parallel.hpp"
+#include "engine/detail/platform.hpp"
+#include "engine/detail/reference_cache.hpp"
+#include "engine/detail/spelling_map.hpp"
 
 namespace tarvick {
 namespace {
@@ -39,12 +37,12 @@ inline void CopyPadded(char* dst, const char* src, std::size_t n) {
 struct Value {
   std::string padded;  // the value, then kShortCopy NUL bytes
   std::size_t size = 0;
-  bool has_opener = false;
+  bool holds_lt = false;
 
   explicit Value(std::string_view text)
       : padded(std::string(text) + std::string(kShortCopy, '\0')),
         size(text.size()),
-        has_opener(text.find('<') != std::string_view::npos) {}
+        holds_lt(text.find('<') != std::string_view::npos) {}
 };
 
 // What a name spelled one way resolves to during one expansion. Table values cannot change
@@ -135,7 +133,7 @@ class BulkExpander {
     for (std::size_t block = 0; block < size_; block += 64) {
       if (cancel_ != nullptr && cancel_->load(std::memory_order_relaxed)) return;
       if (skip_to_ >= block + 64) {
-        // A line that went the exact way ends beyond this block.
+        // A line that the line expander took ends beyond this block.
         block = (skip_to_ & ~std::size_t{63}) - 64;
         continue;
       }
@@ -159,9 +157,9 @@ class BulkExpander {
           Finish(at);
           return;
         }
-        skip_to_ = data_[at] == '<' ? Opener(at) : LoneBreak(at);
+        skip_to_ = data_[at] == '<' ? ReplaceReference(at) : EndLineAtLoneBreak(at);
         if (stopped_at_ < size_) {
-          Pass(stopped_at_);
+          Flush(stopped_at_);
           return;
         }
       }
@@ -187,7 +185,7 @@ class BulkExpander {
         stopped_at_(bytes.size()) {}
 
   // Handles the reference that starts at `at`; returns where scanning goes on.
-  std::size_t Opener(std::size_t at) {
+  std::size_t ReplaceReference(std::size_t at) {
     // A reference written as a recent one is told at once; any other one is looked up.
     const bool readable = at + 18 <= size_;
     const Recent::Entry* entry = readable ? recent_.Match(data_ + at + 2) : nullptr;
@@ -198,7 +196,7 @@ class BulkExpander {
       value = entry->value;
     } else {
       close = detail::FindNameEnd(bytes_, at + 2);
-      if (close == size_ || data_[close] != '>') return ExpandLineExactly(at);
+      if (close == size_ || data_[close] != '>') return ExpandWithLineExpander(at);
       const std::string_view name = bytes_.substr(at + 2, close - at - 2);
       bool remember = false;
       value = Resolve(name, remember);
@@ -207,22 +205,22 @@ class BulkExpander {
 
     if (copy_from_ <= line_start_) {
       // The first reference of a line: what is out so far ends at a line's end.
-      if (out_.Size() + (line_start_ - copy_from_) >= piece_size_) Pass(line_start_);
+      if (out_.Size() + (line_start_ - copy_from_) >= piece_size_) Flush(line_start_);
       out_line_start_ = out_.Size() + (line_start_ - copy_from_);
     }
     CopyTemplate(at);
 
-    if (value == nullptr || value->has_opener) return ExpandLineExactly(at);
+    if (value == nullptr || value->holds_lt) return ExpandWithLineExpander(at);
     if (out_.Size() > out_line_start_ && out_.Back() == '<') {
       const bool joins = value->size == 0 ? close + 1 < size_ && data_[close + 1] == '!' : value->padded[0] == '!';
-      if (joins) return ExpandLineExactly(at);
+      if (joins) return ExpandWithLineExpander(at);
     }
     const std::size_t length = out_.Size() - out_line_start_ + value->size;
     if (length + (size_ - close - 1) > max_line_length_) {
-      // The line may reach the length bound; check as exactly as the line-by-line way does.
+      // The line may reach the length bound; check it as the line expander does.
       if (line_end_ == kUnknown) line_end_ = detail::FindLineEnd(bytes_, close + 1);
       const std::size_t limit = std::max(max_line_length_, line_end_ - line_start_);
-      if (length + (line_end_ - close - 1) > limit) return ExpandLineExactly(at);
+      if (length + (line_end_ - close - 1) > limit) return ExpandWithLineExpander(at);
     }
     out_.AppendPadded(value->padded.data(), value->size);
     copy_from_ = close + 1;
@@ -230,12 +228,12 @@ class BulkExpander {
   }
 
   // Handles a lone CR or lone LF at `at`, which ends the current line; returns where the next line starts.
-  std::size_t LoneBreak(std::size_t at) {
+  std::size_t EndLineAtLoneBreak(std::size_t at) {
     CopyTemplate(at);
     out_.Append("\r\n");
     copy_from_ = line_start_ = at + 1;
     line_end_ = kUnknown;
-    if (out_.Size() >= piece_size_) Pass(copy_from_);
+    if (out_.Size() >= piece_size_) Flush(copy_from_);
     return at + 1;
   }
 
@@ -247,7 +245,7 @@ class BulkExpander {
       out_.Append("\r\n");
       copy_from_ = end;
     }
-    Pass(std::max(copy_from_, end));
+    Flush(std::max(copy_from_, end));
   }
 
   // Moves the template bytes from copy_from_ up to `upto` into the output.
@@ -261,9 +259,9 @@ class BulkExpander {
     copy_from_ = upto;
   }
 
-  // Expands the current line from its start the exact way, replacing whatever of it is out
+  // Expands the current line from its start with the line expander, replacing whatever of it is out
   // already; `from` is any position of the line. Returns where the next line starts.
-  std::size_t ExpandLineExactly(std::size_t from) {
+  std::size_t ExpandWithLineExpander(std::size_t from) {
     const std::size_t end = detail::FindLineEnd(bytes_, from);
     if (copy_from_ <= line_start_) {
       CopyTemplate(line_start_);
@@ -287,19 +285,19 @@ class BulkExpander {
     if (end == size_ || data_[end] == '\0') next = size_;
     copy_from_ = line_start_ = next;
     line_end_ = kUnknown;
-    if (out_.Size() >= piece_size_) Pass(next);
+    if (out_.Size() >= piece_size_) Flush(next);
     return next;
   }
 
   // Passes on the output so far and then the template bytes up to `upto`, which stand as they are.
-  void Pass(std::size_t upto) {
+  void Flush(std::size_t upto) {
     if (!out_.Empty()) sink_(out_.View());
     out_.Clear();
     if (upto > copy_from_) sink_(bytes_.substr(copy_from_, upto - copy_from_));
     copy_from_ = upto;
   }
 
-  // The value of a name, or nullptr when only the exact way can tell (an unknown name);
+  // The value of a name, or nullptr when only the line expander can tell (an unknown name);
   // `remember` tells whether the value stays the same for every reference.
   const Value* Resolve(std::string_view name, bool& remember) {
     Resolution* known = resolved_.Find(name);
@@ -328,12 +326,12 @@ class BulkExpander {
   std::size_t max_line_length_;
   const OutputSink& sink_;
   Output out_;
-  std::size_t skip_to_ = 0;         // stops before this are done with
-  std::size_t after_break_ = 0;     // just after the last CR or LF of the blocks scanned
-  std::size_t copy_from_ = 0;       // template bytes before this are out already
-  std::size_t line_start_ = 0;      // where the current line starts in the template
+  std::size_t skip_to_ = 0;          // stops before this are done with
+  std::size_t after_break_ = 0;      // just after the last CR or LF of the blocks scanned
+  std::size_t copy_from_ = 0;        // template bytes before this are out already
+  std::size_t line_start_ = 0;       // where the current line starts in the template
   std::size_t line_end_ = kUnknown;  // where it ends, once a check needed to know
-  std::size_t out_line_start_ = 0;  // where it starts in out_; valid when copy_from_ > line_start_
+  std::size_t out_line_start_ = 0;   // where it starts in out_; valid when copy_from_ > line_start_
   using Recent = detail::ReferenceCache<const Value*>;
   detail::SpellingMap<Resolution> resolved_;
   Recent recent_;
@@ -376,42 +374,22 @@ void ExpandTemplateBytes(const TemplateScanner& scanner, std::string_view bytes,
   const OutputSink keep = [&kept](std::string_view piece) { kept.push_back(piece); };
   std::atomic<bool> cancel{false};
   BulkExpander second(scanner, bytes.substr(split), keep, TemplateMacroValues(scanner), cancel);
-  std::exception_ptr second_error;
-  std::thread thread;
-  try {
-    thread = std::thread([&] {
-      try {
-        second.Run();
-      } catch (...) {
-        second_error = std::current_exception();
-      }
-    });
-  } catch (const std::system_error&) {
-    // No thread to be had: one does it all.
-    BulkExpander(scanner, bytes, piece_size, sink).Run();
-    return;
-  }
-  // Joins the other thread however this one leaves, telling it to give up unless its output is wanted.
-  bool wanted = false;
-  struct Joiner {
-    std::thread& thread;
-    std::atomic<bool>& cancel;
-    const bool& wanted;
-    ~Joiner() {
-      if (!wanted) cancel = true;
-      thread.join();
-    }
-  };
   bool ended = false;
-  {
-    const Joiner joiner{thread, cancel, wanted};
-    BulkExpander first(scanner, bytes.substr(0, split), piece_size, sink);
-    first.Run();
-    ended = first.EndedAtNul();
-    wanted = !ended;
-  }
+  detail::RunBeside(
+      [&] {
+        BulkExpander first(scanner, bytes.substr(0, split), piece_size, sink);
+        try {
+          first.Run();
+        } catch (...) {
+          cancel = true;
+          throw;
+        }
+        // A NUL in the first part ends the template: the other part is not wanted.
+        ended = first.EndedAtNul();
+        if (ended) cancel = true;
+      },
+      [&] { second.Run(); });
   if (ended) return;
-  if (second_error) std::rethrow_exception(second_error);
   for (const std::string_view piece : kept) sink(piece);
   if (second.StoppedAt() < bytes.size() - split) {
     BulkExpander(scanner, bytes.substr(split + second.StoppedAt()), piece_size, sink).Run();

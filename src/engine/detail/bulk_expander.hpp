@@ -1,5 +1,9 @@
 #pragma once
 
+#ifndef TARVICK_ENGINE_INTERNAL
+#error "engine/detail/ is internal to the engine; include the engine's public headers instead"
+#endif
+
 #include <cstddef>
 #include <functional>
 #include <string_view>
@@ -15,8 +19,8 @@ using OutputSink = std::function<void(std::string_view bytes)>;
 /// passes the output, CR LF after every line, to `sink` in order, about `piece_size` bytes at
 /// a time. Gives exactly what expanding line by line with ExpandLineInto gives and throws as it
 /// does; nothing of the line that fails, or of any line after it, is passed on.
-/// From the scanner's ParallelFrom bytes on, two threads share the work where the machine has
-/// two cores; the registry is only ever asked on the calling thread.
+/// From the scanner's ParallelFrom bytes on, two threads share the work; the registry is only
+/// ever asked on the calling thread.
 void ExpandTemplateBytes(const TemplateScanner& scanner, std::string_view bytes, std::size_t piece_size,
                          const OutputSink& sink);
 

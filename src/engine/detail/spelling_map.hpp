@@ -1,11 +1,16 @@
 #pragma once
 
+#ifndef TARVICK_ENGINE_INTERNAL
+#error "engine/detail/ is internal to the engine; include the engine's public headers instead"
+#endif
+
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <deque>
 #include <string_view>
 #include <utility>
+#include <variant>
 #include <vector>
 
 namespace tarvick::detail {
@@ -109,6 +114,20 @@ class SpellingMap {
   std::vector<Slot> slots_;
   std::deque<T> values_;  // values stay where they are as more are stored
   std::size_t mask_ = 0;
+};
+
+/// A set of macro names spelled exactly as written; the names are views that must outlive it.
+class SpellingSet {
+ public:
+  /// Adds `name`; true when it was not in the set yet.
+  bool Insert(std::string_view name) {
+    if (names_.Find(name) != nullptr) return false;
+    names_.Insert(name, {});
+    return true;
+  }
+
+ private:
+  SpellingMap<std::monostate> names_;
 };
 
 }  // namespace tarvick::detail

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Where a unit is written: the directory, the platform's separator, the unit name and the
+// extension; and the parts of such a path again.
+namespace tarvick {
+
+#ifdef _WIN32
+inline constexpr std::string_view kPathSeparator = "\\";
+inline constexpr std::string_view kUnitExtension = ".PAS";
+#else
+inline constexpr std::string_view kPathSeparator = "/";
+// Free Pascal's unit search on a case-sensitive file system finds "name.pas", never "name.PAS".
+inline constexpr std::string_view kUnitExtension = ".pas";
+#endif
+
+/// How a target path is split into directory and file name.
+enum class PathStyle { Windows, Posix };
+
+#ifdef _WIN32
+inline constexpr PathStyle kNativePathStyle = PathStyle::Windows;
+#else
+inline constexpr PathStyle kNativePathStyle = PathStyle::Posix;
+#endif
+
+/// A target path's file name part and directory part.
+struct PathParts {
+  std::string file;
+  std::string directory;
+};
+
+/// Splits a path at its last delimiter ("\" and ":" on Windows, "/" on POSIX); a last separator
+/// is kept in the directory when it starts the path or follows ":" or another separator.
+PathParts SplitTargetPath(std::string_view path, PathStyle style = kNativePathStyle);
+
+/// True when something that is not a directory stands at `path`; a symbolic link counts by what
+/// it leads to, and one that leads nowhere counts as a file (writing would create its target).
+bool TargetFileExists(const std::string& path);
+
+/// The directory's text, the platform's separator, the unit name and the extension, nothing changed.
+std::string FormTargetPath(std::string_view directory, std::string_view unit_name);
+
+}  // namespace tarvick

@@ -1,0 +1,3 @@
+#include <QWidget>
+
+#include "engine/scanner.hpp"

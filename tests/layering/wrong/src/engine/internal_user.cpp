@@ -1,0 +1,2 @@
+#include "engine/detail/platform.hpp"
+#include "engine/scanner.hpp"

@@ -1,0 +1,3 @@
+#include "engine/scanner.hpp"
+#include "template/default_template.hpp"
+#include "ui/mainform.hpp"
