@@ -13,6 +13,7 @@
 #include "engine/macro_table.hpp"
 #include "engine/messages.hpp"
 #include "engine/name_compare.hpp"
+#include "engine/platform.hpp"
 #include "engine/scanner.hpp"
 #include "engine/template_file.hpp"
 #include "engine/unit_writer.hpp"
@@ -51,8 +52,9 @@ std::string UndefinedMacrosError(const std::vector<std::string>& names) {
 
 void CreateOutputDirectory(const std::string& directory) {
   std::error_code error;
-  fs::create_directories(directory, error);
-  if (error || !fs::is_directory(directory, error)) {
+  const fs::path native = platform::FsPath(directory);
+  fs::create_directories(native, error);
+  if (error || !fs::is_directory(native, error)) {
     throw FileError(tarvick::messages::Format(messages::kUnableToCreateDirectory, directory), error);
   }
 }

@@ -5,6 +5,7 @@
 #include "engine/macro_error.hpp"
 #include "engine/messages.hpp"
 #include "engine/name_compare.hpp"
+#include "engine/platform.hpp"
 
 namespace tarvick {
 
@@ -35,7 +36,7 @@ std::string ResolveUnitName(const MacroRegistry& registry) {
   std::string name = registry.GetMacroValue("UNITNAME");
   if (name.empty()) throw EMacroError(std::string(messages::kUnitNameEmpty));
   // The value names a file inside the chosen directory and nothing else.
-  if (name.find_first_of(std::string_view("/\\\0", 3)) != std::string::npos) {
+  if (name.find_first_of(kUnitNameStops) != std::string::npos) {
     throw EMacroError(messages::Format(messages::kUnitNameUnsafe, name));
   }
   return name;
@@ -44,10 +45,11 @@ std::string ResolveUnitName(const MacroRegistry& registry) {
 bool TargetFileExists(const std::string& path) {
   namespace fs = std::filesystem;
   std::error_code error;
-  const fs::file_status own = fs::symlink_status(path, error);
+  const fs::path native = platform::FsPath(path);
+  const fs::file_status own = fs::symlink_status(native, error);
   if (!fs::exists(own)) return false;
   if (!fs::is_symlink(own)) return !fs::is_directory(own);
-  return !fs::is_directory(fs::status(path, error));
+  return !fs::is_directory(fs::status(native, error));
 }
 
 std::string FormTargetPath(std::string_view directory, std::string_view unit_name) {

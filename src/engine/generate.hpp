@@ -16,7 +16,11 @@ inline constexpr std::string_view kPreferredStartDirectory = "D:\\Daten\\Project
 #ifdef _WIN32
 inline constexpr std::string_view kPathSeparator = "\\";
 inline constexpr std::string_view kUnitExtension = ".PAS";
+// Besides the separators, ":" makes a drive-relative path ("C:evil") or, on NTFS, names an
+// alternate data stream of a file.
+inline constexpr std::string_view kUnitNameStops{"/\\:\0", 4};
 #else
+inline constexpr std::string_view kUnitNameStops{"/\\\0", 3};
 inline constexpr std::string_view kPathSeparator = "/";
 // Free Pascal's unit search on a case-sensitive file system finds "name.pas", never "name.PAS".
 inline constexpr std::string_view kUnitExtension = ".pas";
@@ -32,7 +36,7 @@ std::string JoinMacroNames(const std::vector<std::string>& names);
 std::string UndefinedMacrosQuestion(const std::vector<std::string>& names);
 
 /// The value of UNITNAME; throws EMacroError when the template has no UNITNAME, when the value is
-/// blank ("The UNITNAME cannot be empty.") or when it holds "/", "\" or NUL.
+/// blank ("The UNITNAME cannot be empty.") or when it holds "/", "\" or NUL (on Windows ":" too).
 std::string ResolveUnitName(const MacroRegistry& registry);
 
 /// True when something that is not a directory stands at `path`; a symbolic link counts by what
