@@ -11,6 +11,8 @@ TARVICK_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev fp-compiler
   xvfb xauth xdotool x11-utils imagemagick desktop-file-utils hyperfine python3 time
   clang libclang-rt-14-dev
+  # the Windows build of the engine, tarvick-cli and their tests, run under Wine
+  g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev binutils-mingw-w64-x86-64 wine64 wine
   # run time: the window's Arial (metric-compatible Liberation), opening the help file
   fonts-liberation2 xdg-utils
 )

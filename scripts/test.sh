@@ -17,6 +17,9 @@ cmake --preset asan
 cmake --build --preset asan
 ctest --preset asan
 
+# The engine, tarvick-cli and their tests built for Windows and run under Wine.
+scripts/test-windows.sh
+
 if [ -x scripts/fuzz.sh ]; then
   scripts/fuzz.sh "${TARVICK_FUZZ_SECONDS:-30}"
 fi
