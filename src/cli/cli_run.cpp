@@ -52,8 +52,11 @@ std::string UndefinedMacrosError(const std::vector<std::string>& names) {
 
 void CreateOutputDirectory(const std::string& directory) {
   std::error_code error;
-  const fs::path native = platform::FsPath(directory);
-  fs::create_directories(native, error);
+  // MinGW's create_directories fails on a drive-relative directory ("C:units", relative to the
+  // drive's current directory), whose parents never end; its absolute form is the same directory.
+  fs::path native = platform::FsPath(directory);
+  if (native.has_root_name() && !native.has_root_directory()) native = fs::absolute(native, error);
+  if (!error) fs::create_directories(native, error);
   if (error || !fs::is_directory(native, error)) {
     throw FileError(tarvick::messages::Format(messages::kUnableToCreateDirectory, directory), error);
   }

@@ -783,6 +783,34 @@ TEST_F(TarvickCli, PermissionsThatStopReadingAndWriting) {
 }
 #endif
 
+#ifdef _WIN32
+// Windows's own forms of a directory: relative to the current directory of a drive, and the
+// "\\?\" form that starts like a UNC path. The text is used and reported as given.
+TEST_F(TarvickCli, DriveRelativeAndUncLookingDirectories) {
+  const std::string work = work_.string();
+  const std::string drive = work.substr(0, 2);  // "C:"
+  ASSERT_EQ(drive[1], ':') << work;
+  struct Case {
+    std::string name;
+    std::string directory;
+    fs::path written;
+  };
+  const std::vector<Case> cases = {
+      {"drive-relative", drive + "rel", work_ / "rel" / "U.PAS"},
+      {"\\\\?\\ prefix", "\\\\?\\" + work + "\\unc", work_ / "unc" / "U.PAS"},
+  };
+  WriteBytes(work_ / "t.tpl", "Unit <!UNITNAME>;\n");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Result result = Run({"t.tpl", "-D", "UNITNAME=U", "-o", c.directory});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.out, "Unit U.PAS has been created in directory " + c.directory + "\n");
+    EXPECT_EQ(ReadBytes(c.written), "Unit U;\r\n");
+  }
+}
+#endif
+
 // Paths are the user's bytes from end to end: on Windows in the ANSI code page, in which the
 // program gets its arguments; on POSIX any bytes.
 TEST_F(TarvickCli, PathOutsideAsciiKeepsItsBytes) {
