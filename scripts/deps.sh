@@ -13,6 +13,8 @@ TARVICK_PACKAGES=(
   clang libclang-rt-14-dev clang-format
   # the package and desktop checks; the locale sources the DATE tests compile de_DE from
   lintian appstream locales
+  # the Windows build of the engine, tarvick-cli and their tests, run under Wine
+  g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev binutils-mingw-w64-x86-64 wine64 wine
   # run time: the window's Arial (metric-compatible Liberation), opening the help file
   fonts-liberation2 xdg-utils
 )

@@ -17,4 +17,7 @@ cmake --preset asan
 cmake --build --preset asan
 ctest --preset asan
 
+# The engine, tarvick-cli and their tests built for Windows and run under Wine.
+scripts/test-windows.sh
+
 bash scripts/fuzz.sh "${TARVICK_FUZZ_SECONDS:-30}"

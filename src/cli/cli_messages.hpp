@@ -29,6 +29,13 @@ inline constexpr std::string_view kMacrosUndefined =
 inline constexpr std::string_view kFileExistsNoForce = "File %s exists. Use --force to replace it.";
 inline constexpr std::string_view kUnableToCreateDirectory = "Unable to create directory %s";
 
+// The unit file's name as the program forms it on this system.
+#ifdef _WIN32
+#define TARVICK_HELP_UNIT_FILE "DIR\\UNITNAME.PAS"
+#else
+#define TARVICK_HELP_UNIT_FILE "DIR/UNITNAME.pas"
+#endif
+
 inline constexpr std::string_view kHelp =
     "Usage: tarvick-cli [OPTION]... [TEMPLATE]\n"
     "Generate an Object Pascal unit that declares a typed list class, from TEMPLATE\n"
@@ -49,7 +56,7 @@ inline constexpr std::string_view kHelp =
     "  -h, --help               display this help and exit\n"
     "      --version            output version information and exit\n"
     "\n"
-    "The unit file is DIR/UNITNAME.pas, named by the value of macro UNITNAME.\n"
+    "The unit file is " TARVICK_HELP_UNIT_FILE ", named by the value of macro UNITNAME.\n"
     "When SOURCE_DATE_EPOCH is set, the DATE macro gives the date of that instant\n"
     "in UTC instead of today's local date.\n"
     "\n"

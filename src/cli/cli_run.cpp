@@ -51,9 +51,7 @@ std::string UndefinedMacrosError(const std::vector<std::string>& names) {
 }
 
 void CreateOutputDirectory(const std::string& directory) {
-  std::error_code error;
-  fs::create_directories(directory, error);
-  if (error || !fs::is_directory(directory, error)) {
+  if (const std::error_code error = CreateTargetDirectory(directory)) {
     throw FileError(tarvick::messages::Format(messages::kUnableToCreateDirectory, directory), error);
   }
 }

@@ -3,6 +3,7 @@
 #include "engine/macro_error.hpp"
 #include "engine/messages.hpp"
 #include "engine/name_compare.hpp"
+#include "engine/target_path.hpp"
 
 namespace tarvick {
 
@@ -33,7 +34,7 @@ std::string ResolveUnitName(const MacroRegistry& registry) {
   std::string name = registry.GetMacroValue("UNITNAME");
   if (name.empty()) throw EMacroError(std::string(messages::kUnitNameEmpty));
   // The value names a file inside the chosen directory and nothing else.
-  if (name.find_first_of(std::string_view("/\\\0", 3)) != std::string::npos) {
+  if (name.find_first_of(kUnitNameStops) != std::string::npos) {
     throw EMacroError(messages::Format(messages::kUnitNameUnsafe, name));
   }
   return name;

@@ -20,7 +20,7 @@ std::string JoinMacroNames(const std::vector<std::string>& names);
 std::string UndefinedMacrosQuestion(const std::vector<std::string>& names);
 
 /// The value of UNITNAME; throws EMacroError when the template has no UNITNAME, when the value is
-/// blank ("The UNITNAME cannot be empty.") or when it holds "/", "\" or NUL.
+/// blank ("The UNITNAME cannot be empty.") or when it holds "/", "\" or NUL (on Windows ":" too).
 std::string ResolveUnitName(const MacroRegistry& registry);
 
 }  // namespace tarvick

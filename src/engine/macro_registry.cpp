@@ -1,6 +1,8 @@
 #include "engine/macro_registry.hpp"
 
 #include <array>
+#include <cstdint>
+#include <limits>
 #include <utility>
 
 #include "engine/macro_error.hpp"
@@ -20,13 +22,38 @@ std::tm LocalToday() {
   return result;
 }
 
+// The proleptic Gregorian calendar computed here: gmtime_s on Windows knows no date before 1970
+// or after 3000 and Wine's gives wrapped dates beyond.
 std::tm UtcDate(std::time_t instant) {
+  const auto seconds = static_cast<std::int64_t>(instant);
+  std::int64_t days = seconds / 86400;
+  std::int64_t rest = seconds % 86400;
+  if (rest < 0) {
+    rest += 86400;
+    --days;
+  }
+  // Days from 1 March of year 0 in eras of 400 years (146097 days), so that the leap day ends a year.
+  const std::int64_t from_march_0 = days + 719468;
+  const std::int64_t era = (from_march_0 >= 0 ? from_march_0 : from_march_0 - 146096) / 146097;
+  const std::int64_t day_of_era = from_march_0 - era * 146097;
+  const std::int64_t year_of_era = (day_of_era - day_of_era / 1460 + day_of_era / 36524 - day_of_era / 146096) / 365;
+  const std::int64_t day_of_year = day_of_era - (365 * year_of_era + year_of_era / 4 - year_of_era / 100);
+  const std::int64_t month_from_march = (5 * day_of_year + 2) / 153;
+  const std::int64_t month = month_from_march < 10 ? month_from_march + 3 : month_from_march - 9;
+  const std::int64_t year = year_of_era + era * 400 + (month <= 2 ? 1 : 0);
+  if (year - 1900 < std::numeric_limits<int>::min() || year - 1900 > std::numeric_limits<int>::max()) return {};
+  const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+  // day_of_year counts from 1 March; January and February come first in tm_yday.
+  const std::int64_t yday = month <= 2 ? day_of_year - 306 : day_of_year + 59 + (leap ? 1 : 0);
   std::tm result{};
-#ifdef _WIN32
-  gmtime_s(&result, &instant);
-#else
-  gmtime_r(&instant, &result);
-#endif
+  result.tm_year = static_cast<int>(year - 1900);
+  result.tm_mon = static_cast<int>(month - 1);
+  result.tm_mday = static_cast<int>(day_of_year - (153 * month_from_march + 2) / 5 + 1);
+  result.tm_hour = static_cast<int>(rest / 3600);
+  result.tm_min = static_cast<int>(rest / 60 % 60);
+  result.tm_sec = static_cast<int>(rest % 60);
+  result.tm_wday = static_cast<int>(((days + 4) % 7 + 7) % 7);  // 1 January 1970 was a Thursday
+  result.tm_yday = static_cast<int>(yday);
   return result;
 }
 

@@ -7,13 +7,17 @@
 namespace tarvick {
 namespace {
 
+// Past the last Unicode code point.
+constexpr char32_t kUndecodable = 0x110000;
+
 constexpr unsigned char AsciiUpper(unsigned char c) {
   return (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - 'a' + 'A') : c;
 }
 
 // Decodes one character at text[pos] under LC_CTYPE. A byte that does not start a valid
-// character stands for itself (offset into a private range so it never equals a real one).
-wint_t Decode(std::string_view text, std::size_t& pos) {
+// character stands for itself, offset past the last code point so that it never equals a real
+// character: char32_t, because wint_t has only 16 bits on Windows.
+char32_t Decode(std::string_view text, std::size_t& pos) {
   const auto byte = static_cast<unsigned char>(text[pos]);
   if (byte < 0x80) {
     ++pos;
@@ -24,16 +28,18 @@ wint_t Decode(std::string_view text, std::size_t& pos) {
   const std::size_t n = std::mbrtowc(&wc, text.data() + pos, text.size() - pos, &state);
   if (n == 0 || n == static_cast<std::size_t>(-1) || n == static_cast<std::size_t>(-2)) {
     ++pos;
-    return static_cast<wint_t>(0x110000u + byte);
+    return kUndecodable + byte;
   }
   pos += n;
-  return static_cast<wint_t>(wc);
+  return static_cast<char32_t>(wc);
 }
 
-bool SameIgnoringCase(wint_t a, wint_t b) {
+bool SameIgnoringCase(char32_t a, char32_t b) {
   if (a == b) return true;
-  if (a >= 0x110000u || b >= 0x110000u) return false;
-  return std::towupper(a) == std::towupper(b) || std::towlower(a) == std::towlower(b);
+  if (a >= kUndecodable || b >= kUndecodable) return false;
+  const auto wa = static_cast<wint_t>(a);
+  const auto wb = static_cast<wint_t>(b);
+  return std::towupper(wa) == std::towupper(wb) || std::towlower(wa) == std::towlower(wb);
 }
 
 }  // namespace

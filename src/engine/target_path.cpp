@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "engine/detail/platform.hpp"
+
 namespace tarvick {
 
 PathParts SplitTargetPath(std::string_view path, PathStyle style) {
@@ -20,10 +22,23 @@ PathParts SplitTargetPath(std::string_view path, PathStyle style) {
 bool TargetFileExists(const std::string& path) {
   namespace fs = std::filesystem;
   std::error_code error;
-  const fs::file_status own = fs::symlink_status(path, error);
+  const fs::path native = platform::FsPath(path);
+  const fs::file_status own = fs::symlink_status(native, error);
   if (!fs::exists(own)) return false;
   if (!fs::is_symlink(own)) return !fs::is_directory(own);
-  return !fs::is_directory(fs::status(path, error));
+  return !fs::is_directory(fs::status(native, error));
+}
+
+std::error_code CreateTargetDirectory(const std::string& directory) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  // MinGW's create_directories fails on a drive-relative directory ("C:units", relative to the
+  // drive's current directory), whose parents never end; its absolute form is the same directory.
+  fs::path native = platform::FsPath(directory);
+  if (native.has_root_name() && !native.has_root_directory()) native = fs::absolute(native, error);
+  if (!error) fs::create_directories(native, error);
+  if (!error && !fs::is_directory(native, error) && !error) error = std::make_error_code(std::errc::not_a_directory);
+  return error;
 }
 
 std::string FormTargetPath(std::string_view directory, std::string_view unit_name) {

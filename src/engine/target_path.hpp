@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <system_error>
 
 // Where a unit is written: the directory, the platform's separator, the unit name and the
 // extension; and the parts of such a path again.
@@ -10,7 +11,12 @@ namespace tarvick {
 #ifdef _WIN32
 inline constexpr std::string_view kPathSeparator = "\\";
 inline constexpr std::string_view kUnitExtension = ".PAS";
+// Besides the separators, ":" makes a drive-relative path ("C:evil") or, on NTFS, names an
+// alternate data stream of a file.
+inline constexpr std::string_view kUnitNameStops{"/\\:\0", 4};
 #else
+// The bytes a unit name may not hold: it names a file inside the chosen directory and nothing else.
+inline constexpr std::string_view kUnitNameStops{"/\\\0", 3};
 inline constexpr std::string_view kPathSeparator = "/";
 // Free Pascal's unit search on a case-sensitive file system finds "name.pas", never "name.PAS".
 inline constexpr std::string_view kUnitExtension = ".pas";
@@ -38,6 +44,10 @@ PathParts SplitTargetPath(std::string_view path, PathStyle style = kNativePathSt
 /// True when something that is not a directory stands at `path`; a symbolic link counts by what
 /// it leads to, and one that leads nowhere counts as a file (writing would create its target).
 bool TargetFileExists(const std::string& path);
+
+/// Creates `directory` and its missing parents; an error when that fails or when what stands
+/// there is not a directory.
+std::error_code CreateTargetDirectory(const std::string& directory);
 
 /// The directory's text, the platform's separator, the unit name and the extension, nothing changed.
 std::string FormTargetPath(std::string_view directory, std::string_view unit_name);

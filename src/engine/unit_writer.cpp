@@ -72,4 +72,6 @@ std::string ExpandUnit(const TemplateLines& lines, const TemplateScanner& scanne
 
 void IgnoreFileSizeSignal() { platform::IgnoreFileSizeSignal(); }
 
+void BinaryStandardStreams() { platform::BinaryStandardStreams(); }
+
 }  // namespace tarvick

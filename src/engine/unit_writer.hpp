@@ -26,4 +26,8 @@ std::string ExpandUnit(const TemplateLines& lines, const TemplateScanner& scanne
 /// of the end of the process (SIGXFSZ); call once at start-up.
 void IgnoreFileSizeSignal();
 
+/// Puts standard output and standard error in binary mode where the system has a text mode
+/// (Windows), so that a unit's CR LF line ends reach them unchanged; call once at start-up.
+void BinaryStandardStreams();
+
 }  // namespace tarvick

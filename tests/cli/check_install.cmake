@@ -3,7 +3,7 @@ execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFI
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "cmake --install failed: ${result}")
 endif()
-foreach(file ${BINDIR}/tarvick-cli ${MANDIR}/man1/tarvick-cli.1.gz)
+foreach(file ${BINDIR}/tarvick-cli${EXE_SUFFIX} ${MANDIR}/man1/tarvick-cli.1.gz)
   if(NOT EXISTS ${PREFIX}/${file})
     message(FATAL_ERROR "not installed: ${file}")
   endif()

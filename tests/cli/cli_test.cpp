@@ -1,13 +1,18 @@
-#include <fcntl.h>
 #include <gmock/gmock.h>
-#include <grp.h>
 #include <gtest/gtest.h>
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <grp.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
+#include <clocale>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -20,11 +25,16 @@
 #include <utility>
 #include <vector>
 
+#include "engine/generate.hpp"
 #include "engine/macro_registry.hpp"
+#include "engine/target_path.hpp"
 #include "engine_fixture.hpp"
+#include "file_fixture.hpp"
 #include "template/default_template.hpp"
 
+#ifndef _WIN32
 extern char** environ;
+#endif
 
 namespace {
 
@@ -35,6 +45,14 @@ constexpr const char* kProgram = TARVICK_CLI_PATH;
 constexpr const char* kEpoch = "1700000000";
 constexpr std::time_t kEpochValue = 1700000000;
 constexpr const char* kTryHelp = "Try 'tarvick-cli --help' for more information.\n";
+
+// The unit file that the program writes for `unit_name` in `directory`, as it names it.
+std::string UnitPath(std::string_view directory, std::string_view unit_name) {
+  return tarvick::FormTargetPath(directory, unit_name);
+}
+
+// The unit file's name without a directory.
+std::string UnitFile(std::string_view unit_name) { return std::string(unit_name) + std::string(tarvick::kUnitExtension); }
 
 struct Result {
   int status = -1;
@@ -69,15 +87,93 @@ std::map<std::string, std::string> Snapshot(const fs::path& root) {
 class TarvickCli : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "tarvick-cli-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
+#ifdef _WIN32
+    // The program takes the user's locale, which on Windows no environment variable sets; the
+    // engine's bytes that the tests compare with come from the same one.
+    std::setlocale(LC_ALL, "");
+#endif
+    root_ = tarvick::testing::MakeTempDirectory("tarvick-cli-");
+    ASSERT_FALSE(root_.empty()) << "cannot create a temporary directory";
     work_ = root_ / "work";
     fs::create_directory(work_);
   }
 
   void TearDown() override { fs::remove_all(root_); }
 
+#ifdef _WIN32
+  // Runs the program in the work directory with SOURCE_DATE_EPOCH=`epoch` (unset when null);
+  // standard output goes to a file, or into a pipe that nobody reads when `stdout_path` is "|".
+  Result Run(const std::vector<std::string>& args, const char* epoch = kEpoch,
+             const std::string& stdout_path = {}) const {
+    std::string environment;
+    for (const char* var = ::GetEnvironmentStringsA(); *var != '\0'; var += std::strlen(var) + 1) {
+      if (!std::string_view(var).starts_with("SOURCE_DATE_EPOCH=")) environment.append(var).push_back('\0');
+    }
+    if (epoch != nullptr) environment.append("SOURCE_DATE_EPOCH=").append(epoch).push_back('\0');
+    environment.push_back('\0');
+    std::string command_line = Quoted(kProgram);
+    for (const std::string& arg : args) command_line.append(" ").append(Quoted(arg));
+
+    SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    const fs::path out_path = root_ / "stdout";
+    const fs::path err_path = root_ / "stderr";
+    const auto open = [&](const fs::path& path, DWORD access, DWORD disposition) {
+      return ::CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, disposition,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    };
+    HANDLE in = open(L"NUL", GENERIC_READ, OPEN_EXISTING);
+    HANDLE out = INVALID_HANDLE_VALUE;
+    if (stdout_path == "|") {
+      HANDLE read_end = nullptr;
+      if (::CreatePipe(&read_end, &out, &inherit, 0)) ::CloseHandle(read_end);
+    } else {
+      out = open(out_path, GENERIC_WRITE, CREATE_ALWAYS);
+    }
+    HANDLE err = open(err_path, GENERIC_WRITE, CREATE_ALWAYS);
+    Result result;
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = in;
+    startup.hStdOutput = out;
+    startup.hStdError = err;
+    PROCESS_INFORMATION process{};
+    const std::string directory = work_.string();
+    if (::CreateProcessA(nullptr, command_line.data(), nullptr, nullptr, TRUE, 0, environment.data(),
+                         directory.c_str(), &startup, &process)) {
+      ::WaitForSingleObject(process.hProcess, INFINITE);
+      DWORD code = 0;
+      if (::GetExitCodeProcess(process.hProcess, &code)) result.status = static_cast<int>(code);
+      ::CloseHandle(process.hThread);
+      ::CloseHandle(process.hProcess);
+    }
+    for (HANDLE handle : {in, out, err}) {
+      if (handle != INVALID_HANDLE_VALUE && handle != nullptr) ::CloseHandle(handle);
+    }
+    if (stdout_path.empty()) result.out = ReadBytes(out_path);
+    result.err = ReadBytes(err_path);
+    return result;
+  }
+
+  // One argument of a command line as the C runtime splits it: in double quotes, with a
+  // backslash before every quote and doubled backslashes where they come before a quote.
+  static std::string Quoted(std::string_view arg) {
+    std::string quoted = "\"";
+    std::size_t backslashes = 0;
+    for (const char c : arg) {
+      if (c == '\\') {
+        ++backslashes;
+        continue;
+      }
+      quoted.append(c == '"' ? 2 * backslashes + 1 : backslashes, '\\');
+      backslashes = 0;
+      quoted.push_back(c);
+    }
+    quoted.append(2 * backslashes, '\\');
+    quoted.push_back('"');
+    return quoted;
+  }
+#else
   // Runs the program in the work directory with LC_ALL=C, TZ=UTC and SOURCE_DATE_EPOCH=`epoch`
   // (unset when null); the variables that the sanitizers read are passed on.
   Result Run(const std::vector<std::string>& args, const char* epoch = kEpoch,
@@ -167,14 +263,17 @@ class TarvickCli : public ::testing::Test {
         return "user nobody cannot enter " + root_.string() + " (is a directory above it private? set TMPDIR)";
     }
   }
+#endif
 
   fs::path root_;
   fs::path work_;
   // The program that Run starts: the built one, or a copy that user nobody can reach.
   fs::path program_ = kProgram;
+#ifndef _WIN32
   // Limits of the program's process: the largest file it may write, and whether it runs without root.
   std::optional<rlim_t> file_size_limit_;
   bool without_root_ = false;
+#endif
 };
 
 // The unit that the engine itself generates from `lines` with these values and options.
@@ -202,6 +301,12 @@ TEST_F(TarvickCli, HelpAndVersionPrintToStdout) {
             "License: MIT <https://opensource.org/licenses/MIT>\n"
             "Units generated from the default template may be used without restriction.\n");
   EXPECT_EQ(version.err, "");
+}
+
+// The help names the unit file as this system's build of the program forms it.
+TEST_F(TarvickCli, HelpNamesTheUnitFileAsWritten) {
+  const Result help = Run({"--help"});
+  EXPECT_THAT(help.out, ::testing::HasSubstr("\nThe unit file is " + UnitPath("DIR", "UNITNAME") + ", named by"));
 }
 
 TEST_F(TarvickCli, UsageErrorsExitWithTwoAndTouchNothing) {
@@ -314,6 +419,12 @@ TEST_F(TarvickCli, ErrorsExitWithOneAndWriteNothing) {
        unit,
        {"t.tpl", "-D", "UNITNAME=a\\U", "-D", "X=1"},
        "The UNITNAME a\\U must not contain a path separator or a NUL character."},
+#ifdef _WIN32
+      {"UNITNAME that names a drive",
+       unit,
+       {"t.tpl", "-D", "UNITNAME=C:evil", "-D", "X=1"},
+       "The UNITNAME C:evil must not contain a path separator or a NUL character."},
+#endif
       {"output directory is a file",
        unit,
        {"t.tpl", "-D", "UNITNAME=U", "-D", "X=1", "-o", "t.tpl/sub"},
@@ -321,13 +432,13 @@ TEST_F(TarvickCli, ErrorsExitWithOneAndWriteNothing) {
       {"target is a directory",
        unit,
        {"t.tpl", "-D", "UNITNAME=D", "-D", "X=1", "--force"},
-       "Cannot create file ./D.pas"},
+       "Cannot create file " + UnitPath(".", "D")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     fs::remove_all(work_);
     fs::create_directories(work_ / "sub");
-    fs::create_directories(work_ / "D.pas");
+    fs::create_directories(work_ / UnitFile("D"));
     WriteBytes(work_ / "t.tpl", c.template_text);
     const auto before = Snapshot(work_);
     const Result result = Run(c.args);
@@ -340,7 +451,12 @@ TEST_F(TarvickCli, ErrorsExitWithOneAndWriteNothing) {
 
 TEST_F(TarvickCli, StdoutWriteErrorExitsWithOne) {
   WriteBytes(work_ / "t.tpl", "line\r\n");
-  const Result result = Run({"--stdout", "t.tpl"}, kEpoch, "/dev/full");
+#ifdef _WIN32
+  const char* broken_stdout = "|";  // a pipe that nobody reads
+#else
+  const char* broken_stdout = "/dev/full";
+#endif
+  const Result result = Run({"--stdout", "t.tpl"}, kEpoch, broken_stdout);
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.err, "tarvick-cli: Stream write error\n");
 }
@@ -352,21 +468,23 @@ TEST_F(TarvickCli, WritesUnitFileAndReports) {
     std::string path;
     std::string report;
   };
+  const std::string sep(tarvick::kPathSeparator);
+  const std::string created = "Unit " + UnitFile("MyList") + " has been created in directory ";
   const std::vector<Case> cases = {
-      {"current directory", {}, "MyList.pas", "Unit MyList.pas has been created in directory .\n"},
+      {"current directory", {}, UnitFile("MyList"), created + ".\n"},
       {"missing parents created",
-       {"-o", "a/b/c"},
-       "a/b/c/MyList.pas",
-       "Unit MyList.pas has been created in directory a/b/c\n"},
+       {"-o", "a" + sep + "b" + sep + "c"},
+       "a/b/c/" + UnitFile("MyList"),
+       created + "a" + sep + "b" + sep + "c\n"},
       // The directory's text is used as given, so its own separator stays before the added one.
       {"existing directory with separator",
-       {"--output-dir", "a/"},
-       "a/MyList.pas",
-       "Unit MyList.pas has been created in directory a//\n"},
+       {"--output-dir", "a" + sep},
+       "a/" + UnitFile("MyList"),
+       created + "a" + sep + sep + "\n"},
       {"absolute directory",
        {"-o", (work_ / "abs").string()},
-       "abs/MyList.pas",
-       "Unit MyList.pas has been created in directory " + (work_ / "abs").string() + "\n"},
+       "abs/" + UnitFile("MyList"),
+       created + (work_ / "abs").string() + "\n"},
   };
   WriteBytes(work_ / "t.tpl", "Unit <!UNITNAME>;\n  uses <!uses>\r\r<!X>\n<!>|<!VERSION>");
   fs::create_directory(work_ / "a");
@@ -398,7 +516,7 @@ TEST_F(TarvickCli, AllowUndefinedGoesOnWithBlankValues) {
   EXPECT_EQ(to_stdout.out, "Unit ;\r\n");
   const Result to_file = Run({"t.tpl", "--allow-undefined", "-D", "UNITNAME=U", "-D", "B=b"});
   EXPECT_EQ(to_file.status, 0);
-  EXPECT_EQ(ReadBytes(work_ / "U.pas"), "Unit U;b\r\n");
+  EXPECT_EQ(ReadBytes(work_ / UnitFile("U")), "Unit U;b\r\n");
 }
 
 TEST_F(TarvickCli, StdoutNeedsNoUnitNameAndWritesNoFile) {
@@ -442,29 +560,31 @@ TEST_F(TarvickCli, OptionsGiveDefinesInOrder) {
 TEST_F(TarvickCli, ExistingFileNeedsForce) {
   WriteBytes(work_ / "t.tpl", "Unit <!UNITNAME>;\n");
   const std::string old_text(10000, 'x');
-  WriteBytes(work_ / "U.pas", old_text);
+  WriteBytes(work_ / UnitFile("U"), old_text);
 
   const Result refused = Run({"t.tpl", "-D", "UNITNAME=U"});
   EXPECT_EQ(refused.status, 1);
   EXPECT_EQ(refused.out, "");
-  EXPECT_EQ(refused.err, "tarvick-cli: File ./U.pas exists. Use --force to replace it.\n");
-  EXPECT_EQ(ReadBytes(work_ / "U.pas"), old_text);
+  EXPECT_EQ(refused.err, "tarvick-cli: File " + UnitPath(".", "U") + " exists. Use --force to replace it.\n");
+  EXPECT_EQ(ReadBytes(work_ / UnitFile("U")), old_text);
 
+#ifndef _WIN32
   // A dangling symbolic link is something under the target's name as well.
   fs::create_symlink("nowhere", work_ / "L.pas");
   const Result link = Run({"t.tpl", "-D", "UNITNAME=L"});
   EXPECT_EQ(link.status, 1);
   EXPECT_EQ(link.err, "tarvick-cli: File ./L.pas exists. Use --force to replace it.\n");
+#endif
 
   const Result forced = Run({"t.tpl", "-D", "UNITNAME=U", "--force"});
   EXPECT_EQ(forced.status, 0);
-  EXPECT_EQ(forced.out, "Unit U.pas has been created in directory .\n");
-  EXPECT_EQ(ReadBytes(work_ / "U.pas"), "Unit U;\r\n");
+  EXPECT_EQ(forced.out, "Unit " + UnitFile("U") + " has been created in directory .\n");
+  EXPECT_EQ(ReadBytes(work_ / UnitFile("U")), "Unit U;\r\n");
 }
 
 TEST_F(TarvickCli, ForcedGenerationThatFailsKeepsTheOldFile) {
   WriteBytes(work_ / "t.tpl", "Unit <!UNITNAME>;\n<!X>\n");
-  WriteBytes(work_ / "U.pas", "old content\r\n");
+  WriteBytes(work_ / UnitFile("U"), "old content\r\n");
   const auto before = Snapshot(work_);
   const Result result = Run({"t.tpl", "-D", "UNITNAME=U", "-D", "X=<!Missing>", "--force"});
   EXPECT_EQ(result.status, 1);
@@ -477,8 +597,19 @@ TEST_F(TarvickCli, SourceDateEpochMakesDateReproducible) {
     const char* epoch;
     std::string date;
   };
+#ifdef _WIN32
+  // The short date format is the user's: the engine gives the date of the instant in it.
+  const auto date = [](std::time_t instant) {
+    std::string value;
+    tarvick::DateMacro(value, [instant] { return tarvick::UtcDate(instant); });
+    return value;
+  };
+  const std::vector<Case> cases = {
+      {kEpoch, date(kEpochValue)}, {"0", date(0)}, {"-86400", date(-86400)}, {"951782400", date(951782400)}};
+#else
   const std::vector<Case> cases = {
       {kEpoch, "11/14/23"}, {"0", "01/01/70"}, {"-86400", "12/31/69"}, {"951782400", "02/29/00"}};
+#endif
   WriteBytes(work_ / "t.tpl", "Unit <!UNITNAME>; { <!date> <!VERSION> }\n");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.epoch);
@@ -487,8 +618,8 @@ TEST_F(TarvickCli, SourceDateEpochMakesDateReproducible) {
     EXPECT_EQ(first.status, 0);
     EXPECT_EQ(second.status, 0);
     const std::string expected = "Unit U; { " + c.date + " 1.0 }\r\n";
-    EXPECT_EQ(ReadBytes(work_ / "first" / "U.pas"), expected);
-    EXPECT_EQ(ReadBytes(work_ / "second" / "U.pas"), expected);
+    EXPECT_EQ(ReadBytes(work_ / "first" / UnitFile("U")), expected);
+    EXPECT_EQ(ReadBytes(work_ / "second" / UnitFile("U")), expected);
   }
 }
 
@@ -550,7 +681,7 @@ TEST_F(TarvickCli, MatchesEngineForEveryOptionCombination) {
     const Result to_file = Run(args);
     EXPECT_EQ(to_file.status, 0);
     EXPECT_EQ(to_file.err, "");
-    EXPECT_EQ(ReadBytes(work_ / "PointList.pas"), expected);
+    EXPECT_EQ(ReadBytes(work_ / UnitFile("PointList")), expected);
 
     args.back() = "--stdout";
     const Result to_stdout = Run(args);
@@ -561,6 +692,55 @@ TEST_F(TarvickCli, MatchesEngineForEveryOptionCombination) {
 
 }  // namespace
 
+#ifdef _WIN32
+TEST_F(TarvickCli, WriteStoppingShortKeepsTheOldFile) { GTEST_SKIP() << "POSIX RLIMIT_FSIZE"; }
+TEST_F(TarvickCli, FullFileSystemKeepsTheOldFile) { GTEST_SKIP() << "needs a small tmpfs mounted"; }
+TEST_F(TarvickCli, PermissionsThatStopReadingAndWriting) { GTEST_SKIP() << "POSIX permission bits"; }
+
+// Windows's form of a file that cannot be read or replaced: another program holds it open
+// without sharing it. A read-only target must keep its attribute and leave nothing behind.
+TEST_F(TarvickCli, FilesHeldOpenByAnotherProgram) {
+  struct Case {
+    std::string name;
+    std::string held;
+    DWORD attributes;
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"template", "locked.tpl", FILE_ATTRIBUTE_NORMAL, {"locked.tpl", "--stdout"}, "Cannot open file locked.tpl"},
+      {"target",
+       UnitFile("U"),
+       FILE_ATTRIBUTE_NORMAL,
+       {"t.tpl", "-D", "UNITNAME=U", "--force"},
+       "Cannot create file " + UnitPath(".", "U")},
+      {"read-only target",
+       UnitFile("U"),
+       FILE_ATTRIBUTE_READONLY,
+       {"t.tpl", "-D", "UNITNAME=U", "--force"},
+       "Cannot create file " + UnitPath(".", "U")},
+  };
+  WriteBytes(work_ / "t.tpl", "Unit <!UNITNAME>;\r\n");
+  WriteBytes(work_ / "locked.tpl", "Unit <!UNITNAME>;\r\n");
+  WriteBytes(work_ / UnitFile("U"), "old content\r\n");
+  const auto before = Snapshot(work_);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path held = work_ / c.held;
+    ASSERT_TRUE(::SetFileAttributesW(held.c_str(), c.attributes));
+    HANDLE handle = ::CreateFileW(held.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(handle, INVALID_HANDLE_VALUE);
+    const Result result = Run(c.args);
+    ::CloseHandle(handle);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "tarvick-cli: " + c.message + "\n");
+    EXPECT_EQ(::GetFileAttributesW(held.c_str()) & FILE_ATTRIBUTE_READONLY, c.attributes & FILE_ATTRIBUTE_READONLY);
+    ASSERT_TRUE(::SetFileAttributesW(held.c_str(), FILE_ATTRIBUTE_NORMAL));
+    EXPECT_EQ(Snapshot(work_), before);
+  }
+}
+#else
 TEST_F(TarvickCli, WriteStoppingShortKeepsTheOldFile) {
   std::string text = "Unit <!UNITNAME>;\r\n";
   for (int i = 0; i < 20000; ++i) text.append(100, 'x').append("\r\n");  // 2 MB
@@ -628,6 +808,104 @@ TEST_F(TarvickCli, PermissionsThatStopReadingAndWriting) {
   fs::permissions(work_ / "locked.tpl", fs::perms::owner_read | fs::perms::owner_write);
   EXPECT_EQ(Snapshot(work_), before);
 }
+#endif
+
+#ifdef _WIN32
+// Windows's own forms of a directory: relative to the current directory of a drive, and the
+// "\\?\" form that starts like a UNC path. The text is used and reported as given.
+TEST_F(TarvickCli, DriveRelativeAndUncLookingDirectories) {
+  const std::string work = work_.string();
+  const std::string drive = work.substr(0, 2);  // "C:"
+  ASSERT_EQ(drive[1], ':') << work;
+  struct Case {
+    std::string name;
+    std::string directory;
+    fs::path written;
+  };
+  const std::vector<Case> cases = {
+      {"drive-relative", drive + "rel", work_ / "rel" / "U.PAS"},
+      {"\\\\?\\ prefix", "\\\\?\\" + work + "\\unc", work_ / "unc" / "U.PAS"},
+  };
+  WriteBytes(work_ / "t.tpl", "Unit <!UNITNAME>;\n");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Result result = Run({"t.tpl", "-D", "UNITNAME=U", "-o", c.directory});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.out, "Unit U.PAS has been created in directory " + c.directory + "\n");
+    EXPECT_EQ(ReadBytes(c.written), "Unit U;\r\n");
+  }
+}
+#endif
+
+// Paths are the user's bytes from end to end: on Windows in the ANSI code page, in which the
+// program gets its arguments; on POSIX any bytes.
+TEST_F(TarvickCli, PathOutsideAsciiKeepsItsBytes) {
+#ifdef _WIN32
+  std::string directory(16, '\0');
+  std::string unit(16, '\0');
+  BOOL lossy = FALSE;
+  directory.resize(static_cast<std::size_t>(
+      ::WideCharToMultiByte(CP_ACP, 0, L"M\u00fcll", -1, directory.data(), 16, nullptr, &lossy) - 1));
+  unit.resize(static_cast<std::size_t>(
+      ::WideCharToMultiByte(CP_ACP, 0, L"Gr\u00f6\u00dfe", -1, unit.data(), 16, nullptr, &lossy) - 1));
+  if (lossy) GTEST_SKIP() << "the ANSI code page has no \u00fc, \u00f6 or \u00df";
+#else
+  const std::string directory = "M\xfcll";
+  const std::string unit = "Gr\xf6\xdf" "e";
+#endif
+  WriteBytes(work_ / "t.tpl", "Unit <!UNITNAME>;\n");
+  const Result result = Run({"t.tpl", "-D", "UNITNAME=" + unit, "-o", directory});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.out, "Unit " + UnitFile(unit) + " has been created in directory " + directory + "\n");
+#ifdef _WIN32
+  const fs::path written = work_ / L"M\u00fcll" / L"Gr\u00f6\u00dfe.PAS";
+#else
+  const fs::path written = work_ / directory / UnitFile(unit);
+#endif
+  EXPECT_EQ(ReadBytes(written), "Unit " + unit + ";\r\n");
+}
+
+// Real Windows refuses paths of more than 260 characters to programs that do not declare
+// themselves long-path aware (Wine does not); the manifest is checked on its own below.
+TEST_F(TarvickCli, DirectoryPathLongerThanTwoHundredSixtyCharacters) {
+  std::string directory = work_.string();
+  const std::string sep(tarvick::kPathSeparator);
+  while (directory.size() <= 300) directory += sep + std::string(60, 'd');
+  WriteBytes(work_ / "t.tpl", "Unit <!UNITNAME>;\n");
+  const Result result = Run({"t.tpl", "-D", "UNITNAME=Deep", "-o", directory});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(ReadBytes(UnitPath(directory, "Deep")), "Unit Deep;\r\n");
+#ifdef _WIN32
+  // std::filesystem cannot remove what lies so deep; the "\\?\" form of the paths can.
+  std::wstring wide = L"\\\\?\\" + fs::path(directory).wstring();
+  ::DeleteFileW((wide + L"\\Deep.PAS").c_str());
+  while (wide.size() > 4 + work_.wstring().size()) {
+    ::RemoveDirectoryW(wide.c_str());
+    wide.resize(wide.rfind(L'\\'));
+  }
+#endif
+}
+
+// The manifest that makes the program long-path aware: resource 1 of type RT_MANIFEST.
+TEST_F(TarvickCli, ManifestDeclaresLongPathAwareness) {
+#ifdef _WIN32
+  HMODULE module = ::LoadLibraryExA(kProgram, nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+  ASSERT_NE(module, nullptr);
+  std::string manifest;
+  if (HRSRC resource = ::FindResourceA(module, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(24))) {
+    const auto* data = static_cast<const char*>(::LockResource(::LoadResource(module, resource)));
+    if (data != nullptr) manifest.assign(data, ::SizeofResource(module, resource));
+  }
+  ::FreeLibrary(module);
+  EXPECT_THAT(manifest, ::testing::HasSubstr("xmlns:ws2=\"http://schemas.microsoft.com/SMI/2016/WindowsSettings\""));
+  EXPECT_THAT(manifest, ::testing::HasSubstr("<ws2:longPathAware>true</ws2:longPathAware>"));
+#else
+  GTEST_SKIP() << "Windows programs only";
+#endif
+}
 
 TEST_F(TarvickCli, BinaryAndNulBytes) {
   std::string text = "Unit <!UNITNAME>;\r\n";
@@ -669,7 +947,7 @@ TEST_F(TarvickCli, TwoHundredMegabyteTemplate) {
   const Result result = Run({"big.tpl", "-D", "UNITNAME=Big", "-D", "X=ab"});
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.err, "");
-  const fs::path unit = work_ / "Big.pas";
+  const fs::path unit = work_ / UnitFile("Big");
   EXPECT_EQ(fs::file_size(unit), std::uintmax_t{11} + std::uintmax_t{kChunks} * kLinesPerChunk * 98);
   std::ifstream in(unit, std::ios::binary);
   std::string head(11 + 98, '\0');

@@ -2,8 +2,12 @@
 // unwritable directories, a file system that fills up, very long lines and runaway values.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/mount.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <cstring>
@@ -27,6 +31,7 @@ using ::testing::MatchesRegex;
 using ::testing::StrEq;
 using ::testing::ThrowsMessage;
 
+#ifndef _WIN32
 constexpr uid_t kNobody = 65534;
 
 // Permission bits do not stop root. When the tests run as root, the process takes the
@@ -73,7 +78,80 @@ class FileFaults : public testing::TempDirTest {
   testing::Engine engine_;
   std::vector<std::string> reports_;
 };
+#endif
 
+#ifdef _WIN32
+class FileFaults : public testing::TempDirTest {
+ protected:
+  void Generate(const std::vector<std::string>& lines, const std::string& path) {
+    GenerateUnit(lines, engine_.scanner, path, [this](const std::string& m) { reports_.push_back(m); });
+  }
+
+  testing::Engine engine_;
+  std::vector<std::string> reports_;
+};
+
+// Windows has no permission bits for these; a file that another program holds open without
+// sharing it is its form of a file that cannot be read or replaced.
+TEST_F(FileFaults, TemplateWithoutReadPermission) { GTEST_SKIP() << "POSIX permission bits"; }
+TEST_F(FileFaults, DirectoryWithoutWritePermission) { GTEST_SKIP() << "POSIX permission bits"; }
+class FullFileSystem : public FileFaults {};
+TEST_F(FullFileSystem, WriteThatDoesNotFitKeepsTheOldFile) { GTEST_SKIP() << "needs a small tmpfs mounted"; }
+
+// A file held open by another handle without sharing, for one scope.
+class HeldOpen {
+ public:
+  explicit HeldOpen(const std::string& path)
+      : handle_(::CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)) {}
+  HeldOpen(const HeldOpen&) = delete;
+  HeldOpen& operator=(const HeldOpen&) = delete;
+  ~HeldOpen() {
+    if (Held()) ::CloseHandle(handle_);
+  }
+  bool Held() const { return handle_ != INVALID_HANDLE_VALUE; }
+
+ private:
+  HANDLE handle_;
+};
+
+TEST_F(FileFaults, TemplateHeldOpenByAnotherProgram) {
+  const std::string path = Path("locked.tpl");
+  WriteFile(path, "Unit <!UNITNAME>;\r\n");
+  HeldOpen held(path);
+  ASSERT_TRUE(held.Held());
+  EXPECT_THAT([&] { ReadTemplateFile(path); }, ThrowsMessage<FileError>(StrEq("Cannot open file " + path)));
+}
+
+// The read-only case also leaves a read-only temporary file behind unless it is made writable
+// before it is removed.
+TEST_F(FileFaults, TargetHeldOpenByAnotherProgram) {
+  struct Case {
+    const char* name;
+    DWORD attributes;
+  } cases[] = {
+      {"plain", FILE_ATTRIBUTE_NORMAL},
+      {"read-only", FILE_ATTRIBUTE_READONLY},
+      {"hidden", FILE_ATTRIBUTE_HIDDEN},
+  };
+  const std::string target = Path("MyList.PAS");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFile(target, "old content");
+    ASSERT_TRUE(::SetFileAttributesA(target.c_str(), c.attributes));
+    {
+      HeldOpen held(target);
+      ASSERT_TRUE(held.Held());
+      EXPECT_THAT([&] { Generate({"new"}, target); }, ThrowsMessage<FileError>(StrEq("Cannot create file " + target)));
+    }
+    EXPECT_EQ(::GetFileAttributesA(target.c_str()) & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN),
+              c.attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN));
+    ASSERT_TRUE(::SetFileAttributesA(target.c_str(), FILE_ATTRIBUTE_NORMAL));
+    EXPECT_EQ(ReadFile(target), "old content");
+    EXPECT_THAT(Entries(), ElementsAre("MyList.PAS"));
+  }
+  EXPECT_TRUE(reports_.empty());
+}
+#else
 TEST_F(FileFaults, TemplateWithoutReadPermission) {
   const std::string path = Path("locked.tpl");
   WriteFile(path, "Unit <!UNITNAME>;\r\n");
@@ -135,6 +213,7 @@ TEST_F(FullFileSystem, WriteThatDoesNotFitKeepsTheOldFile) {
   EXPECT_THAT(names, ElementsAre("MyList.pas"));
   EXPECT_TRUE(reports_.empty());
 }
+#endif
 
 TEST(ExpandMacros, FiftyMegabyteLine) {
   testing::Engine engine;
@@ -154,6 +233,14 @@ TEST(ExpandMacros, FiftyMegabyteLine) {
 }
 
 TEST(ExpandMacros, RunawayValuesStopWithAnError) {
+  // GoogleTest's own regular expressions (Windows) know no "[...]".
+#ifdef _WIN32
+  constexpr const char* kOneOfThree = "\\w";
+  constexpr const char* kNumbered = "M\\d+";
+#else
+  constexpr const char* kOneOfThree = "[ABC]";
+  constexpr const char* kNumbered = "M[0-9]+";
+#endif
   struct Case {
     const char* name;
     std::vector<std::pair<std::string, std::string>> rows;
@@ -170,9 +257,9 @@ TEST(ExpandMacros, RunawayValuesStopWithAnError) {
     long_leaf.emplace_back(name, i == 39 ? std::string(10000, 'x') : next + next);
   }
   const Case cases[] = {
-      {"cycle of three", {{"A", "a<!B>"}, {"B", "<!C>b"}, {"C", "<!A>"}}, "[ABC]"},
-      {"chain of doubling values, too many replacements", short_leaf, "M[0-9]+"},
-      {"chain of doubling values, line too long", long_leaf, "M[0-9]+"},
+      {"cycle of three", {{"A", "a<!B>"}, {"B", "<!C>b"}, {"C", "<!A>"}}, kOneOfThree},
+      {"chain of doubling values, too many replacements", short_leaf, kNumbered},
+      {"chain of doubling values, line too long", long_leaf, kNumbered},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -46,6 +46,11 @@ TEST(ResolveUnitName, RefusesWhatCannotNameAFileInTheDirectory) {
       {"   ", "The UNITNAME cannot be empty."},
       {"../evil", "The UNITNAME ../evil must not contain a path separator or a NUL character."},
       {"a\\b", "The UNITNAME a\\b must not contain a path separator or a NUL character."},
+#ifdef _WIN32
+      // A drive-relative name, and on NTFS a file's alternate data stream.
+      {"C:evil", "The UNITNAME C:evil must not contain a path separator or a NUL character."},
+      {"Unit:stream", "The UNITNAME Unit:stream must not contain a path separator or a NUL character."},
+#endif
       {std::string("a\0b", 3),
        std::string("The UNITNAME a") + '\0' + "b must not contain a path separator or a NUL character."},
   };
@@ -69,9 +74,16 @@ TEST(ResolveUnitName, TemplateWithoutUnitName) {
 }
 
 TEST(FormTargetPath, JoinsWithoutChangingAnything) {
+#ifdef _WIN32
+  EXPECT_EQ(FormTargetPath("C:\\Units", "MyList"), "C:\\Units\\MyList.PAS");
+  EXPECT_EQ(FormTargetPath("C:\\", "MyList"), "C:\\\\MyList.PAS");
+  EXPECT_EQ(FormTargetPath("C:", "myLIST"), "C:\\myLIST.PAS");
+  EXPECT_EQ(FormTargetPath("\\\\server\\share", "MyList"), "\\\\server\\share\\MyList.PAS");
+#else
   EXPECT_EQ(FormTargetPath("/tmp/units", "MyList"), "/tmp/units/MyList.pas");
   EXPECT_EQ(FormTargetPath("/", "MyList"), "//MyList.pas");
   EXPECT_EQ(FormTargetPath("/tmp/", "myLIST"), "/tmp//myLIST.pas");
+#endif
 }
 
 }  // namespace

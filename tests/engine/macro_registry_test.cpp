@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdint>
 #include <cstdlib>
+#include <ctime>
 #include <optional>
 
 #include "engine/macro_error.hpp"
@@ -127,6 +129,42 @@ TEST(DateMacro, ReadsTheClockAtEveryCall) {
   EXPECT_EQ(second, "03/06/24");
 }
 
+// The same calendar on every system, before 1970 and after 3000 too.
+TEST(UtcDate, GivesTheCalendarDateOfTheInstant) {
+  struct Case {
+    std::int64_t instant;
+    std::int64_t year;
+    int month, day, hour, minute, second, weekday, day_of_year;
+  } cases[] = {
+      {0, 1970, 1, 1, 0, 0, 0, 4, 0},
+      {-1, 1969, 12, 31, 23, 59, 59, 3, 364},
+      {-86400, 1969, 12, 31, 0, 0, 0, 3, 364},
+      {951782400, 2000, 2, 29, 0, 0, 0, 2, 59},
+      {1700000000, 2023, 11, 14, 22, 13, 20, 2, 317},
+      {1709596799, 2024, 3, 4, 23, 59, 59, 1, 63},
+      {253402300799, 9999, 12, 31, 23, 59, 59, 5, 364},
+      {-62135596800, 1, 1, 1, 0, 0, 0, 1, 0},
+      // The last second whose year the calendar type still holds.
+      {67768036191676799, 2147485547, 12, 31, 23, 59, 59, 3, 364},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.instant);
+    const std::tm date = UtcDate(static_cast<std::time_t>(c.instant));
+    EXPECT_EQ(date.tm_year + std::int64_t{1900}, c.year);
+    EXPECT_EQ(date.tm_mon + 1, c.month);
+    EXPECT_EQ(date.tm_mday, c.day);
+    EXPECT_EQ(date.tm_hour, c.hour);
+    EXPECT_EQ(date.tm_min, c.minute);
+    EXPECT_EQ(date.tm_sec, c.second);
+    EXPECT_EQ(date.tm_wday, c.weekday);
+    EXPECT_EQ(date.tm_yday, c.day_of_year);
+  }
+  for (const std::int64_t beyond : {std::int64_t{67768036191676800}, std::int64_t{99999999999999999},
+                                    -std::int64_t{67768040609827200} - 1}) {
+    EXPECT_EQ(UtcDate(static_cast<std::time_t>(beyond)).tm_mday, 0) << beyond;
+  }
+}
+
 // Restores the process's locale when a test has changed it.
 class LocaleGuard {
  public:
@@ -180,6 +218,32 @@ TEST(NameMatches, FoldsCaseOfTheLocaleNotOnlyAscii) {
   EXPECT_TRUE(NameMatches("gr\xc3\xb6\xc3\x9f" "e", "GR\xc3\x96\xc3\x9f" "E"));  // größe / GRÖßE
   EXPECT_TRUE(NameMatches("\xd0\xb8\xd0\xbc\xd1\x8f", "\xd0\x98\xd0\x9c\xd0\xaf"));  // имя / ИМЯ
   EXPECT_FALSE(NameMatches("\xc3\xa4", "a"));
+}
+
+// A byte that starts no character compares as itself and never as the character whose code
+// has the byte's value: in UTF-8, 0xF7 alone against U+00F7; in Shift JIS (code page 932),
+// where U+00F7 is 0x81 0x80, the lead byte 0xF7 without its second byte.
+TEST(NameMatches, UndecodableByteIsNoCharacter) {
+  struct Case {
+    const char* locale;
+    std::string character;
+  } cases[] = {
+      {"C.UTF-8", "\xc3\xb7"},
+      {".932", "\x81\x80"},
+      {"ja_JP.SJIS", "\x81\x80"},
+  };
+  LocaleGuard guard;
+  int tried = 0;
+  for (const Case& c : cases) {
+    if (std::setlocale(LC_CTYPE, c.locale) == nullptr) continue;
+    SCOPED_TRACE(c.locale);
+    ++tried;
+    EXPECT_FALSE(NameMatches("\xf7", c.character));
+    EXPECT_FALSE(NameMatches(c.character, "\xf7"));
+    EXPECT_FALSE(NameMatches("a\xf7", "A" + c.character));
+    EXPECT_TRUE(NameMatches("A" + c.character, "a" + c.character));
+  }
+  if (tried == 0) GTEST_SKIP() << "neither a UTF-8 nor a Shift JIS locale is available";
 }
 
 TEST(NameMatches, ComparesWholeNames) {

@@ -2,9 +2,14 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/resource.h>
 #include <sys/stat.h>
+#endif
 
+#include "engine/generate.hpp"
 #include "engine/macro_error.hpp"
 #include "engine/target_path.hpp"
 #include "engine_fixture.hpp"
@@ -148,6 +153,89 @@ TEST_F(GenerateUnitTest, ExpansionErrorComesBeforeFileError) {
   EXPECT_THROW(Generate({"<!FOO>"}, Path("no/dir/MyList.pas")), EMacroError);
 }
 
+#ifdef _WIN32
+// The text in the ANSI code page, or nothing when the code page lacks one of its characters.
+std::string Ansi(const std::wstring& text) {
+  BOOL lossy = FALSE;
+  const int n = ::WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr,
+                                      &lossy);
+  std::string bytes(static_cast<std::size_t>(n), '\0');
+  ::WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), bytes.data(), n, nullptr, &lossy);
+  return lossy ? std::string() : bytes;
+}
+#endif
+
+// A path is the user's bytes from end to end: in the ANSI code page on Windows, where
+// std::filesystem would take them for UTF-8; any bytes on POSIX.
+TEST_F(GenerateUnitTest, PathOutsideAsciiKeepsItsBytes) {
+#ifdef _WIN32
+  const std::string directory_name = Ansi(L"M\u00fcll");
+  const std::string unit = Ansi(L"Gr\u00f6\u00dfe");
+  if (directory_name.empty() || unit.empty()) GTEST_SKIP() << "the ANSI code page has no \"\u00fc\", \"\u00f6\" or \"\u00df\"";
+#else
+  const std::string directory_name = "M\xfcll";
+  const std::string unit = "Gr\xf6\xdf" "e";
+#endif
+  // Joined as bytes: the fixture's directory is ASCII.
+  const std::string directory = dir_.string() + std::string(kPathSeparator) + directory_name;
+#ifdef _WIN32
+  ASSERT_TRUE(::CreateDirectoryA(directory.c_str(), nullptr));
+#else
+  fs::create_directory(directory);
+#endif
+  const std::string target = FormTargetPath(directory, unit);
+  engine_.SetRows({{"UNITNAME", unit}});
+  Generate({"Unit <!UNITNAME>;"}, target);
+  EXPECT_EQ(ReadFile(target), "Unit " + unit + ";\r\n");
+  EXPECT_THAT(reports_, ElementsAre("Unit " + unit + std::string(kUnitExtension) + " has been created in directory " +
+                                    directory));
+#ifdef _WIN32
+  const std::wstring wide = dir_.wstring() + L"\\M\u00fcll\\Gr\u00f6\u00dfe.PAS";
+  EXPECT_NE(::GetFileAttributesW(wide.c_str()), INVALID_FILE_ATTRIBUTES);
+#endif
+}
+
+#ifdef _WIN32
+TEST_F(GenerateUnitTest, KeepsPermissionBitsOfAnExistingFile) { GTEST_SKIP() << "POSIX permission bits"; }
+TEST_F(GenerateUnitTest, NewFileGetsDefaultPermissions) { GTEST_SKIP() << "POSIX umask"; }
+TEST_F(GenerateUnitTest, WritesThroughASymbolicLink) { GTEST_SKIP() << "POSIX symbolic links"; }
+TEST_F(GenerateUnitTest, DanglingLinkCreatesItsTarget) { GTEST_SKIP() << "POSIX symbolic links"; }
+TEST_F(GenerateUnitTest, WriteStoppingShortKeepsTheOldFile) { GTEST_SKIP() << "POSIX RLIMIT_FSIZE"; }
+
+constexpr DWORD kKept = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+
+// Windows's form of permission bits: the attributes of the replaced file stay with its name
+// (the archive bit aside, which marks a changed file).
+TEST_F(GenerateUnitTest, KeepsAttributesOfAnExistingFile) {
+  struct Case {
+    const char* name;
+    DWORD attributes;
+  } cases[] = {
+      {"plain", 0},
+      {"read-only", FILE_ATTRIBUTE_READONLY},
+      {"hidden", FILE_ATTRIBUTE_HIDDEN},
+      {"read-only and hidden", FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN},
+  };
+  const std::string target = Path("MyList.PAS");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFile(target, "old content");
+    ASSERT_TRUE(::SetFileAttributesA(target.c_str(), c.attributes == 0 ? FILE_ATTRIBUTE_NORMAL : c.attributes));
+    Generate({"new"}, target);
+    EXPECT_EQ(::GetFileAttributesA(target.c_str()) & kKept, c.attributes);
+    EXPECT_EQ(ReadFile(target), "new\r\n");
+    EXPECT_THAT(Entries(), ElementsAre("MyList.PAS"));
+    ASSERT_TRUE(::SetFileAttributesA(target.c_str(), FILE_ATTRIBUTE_NORMAL));
+  }
+}
+
+TEST_F(GenerateUnitTest, NewFileIsNeitherReadOnlyNorHidden) {
+  Generate({"new"}, Path("MyList.PAS"));
+  const DWORD attributes = ::GetFileAttributesA(Path("MyList.PAS").c_str());
+  ASSERT_NE(attributes, INVALID_FILE_ATTRIBUTES);
+  EXPECT_EQ(attributes & kKept, 0u);
+}
+#else
 TEST_F(GenerateUnitTest, KeepsPermissionBitsOfAnExistingFile) {
   const std::string target = Path("MyList.pas");
   WriteFile(target, "old");
@@ -211,6 +299,7 @@ TEST_F(GenerateUnitTest, WriteStoppingShortKeepsTheOldFile) {
   EXPECT_THAT(Entries(), ElementsAre("MyList.pas"));
   EXPECT_THAT(reports_, IsEmpty());
 }
+#endif
 
 }  // namespace
 }  // namespace tarvick

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 #include <cerrno>
 #include <cstring>
@@ -9,17 +12,38 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <system_error>
+#include <vector>
+#include <algorithm>
 
 namespace tarvick::testing {
+
+/// Creates a new directory of its own under the system's temporary directory, named `prefix` and
+/// a unique suffix, so that two test runs on one machine never share one; empty on failure.
+inline std::filesystem::path MakeTempDirectory(const std::string& prefix) {
+  namespace fs = std::filesystem;
+#ifdef _WIN32
+  // No mkdtemp here: create_directory succeeds only for the caller that makes the directory.
+  std::error_code error;
+  const std::string stem = prefix + std::to_string(::GetCurrentProcessId()) + "-";
+  for (unsigned n = ::GetTickCount(), tries = 0; tries < 10000; ++n, ++tries) {
+    const fs::path candidate = fs::temp_directory_path() / (stem + std::to_string(n));
+    if (fs::create_directory(candidate, error)) return candidate;
+  }
+  return {};
+#else
+  std::string pattern = (fs::temp_directory_path() / (prefix + "XXXXXX")).string();
+  if (::mkdtemp(pattern.data()) == nullptr) return {};
+  return pattern;
+#endif
+}
 
 /// Gives each test a fresh temporary directory and removes it afterwards.
 class TempDirTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    // A name of its own for every run, so that two test runs on one machine never share a directory.
-    std::string pattern = (std::filesystem::temp_directory_path() / "tarvick-test-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr) << "mkdtemp " << pattern << ": " << std::strerror(errno);
-    dir_ = pattern;
+    dir_ = MakeTempDirectory("tarvick-test-");
+    ASSERT_FALSE(dir_.empty()) << "cannot create a temporary directory: " << std::strerror(errno);
   }
   void TearDown() override {
     std::error_code ignored;
@@ -41,7 +65,7 @@ class TempDirTest : public ::testing::Test {
   /// Names of the entries of the test's directory, sorted.
   std::vector<std::string> Entries() const {
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir_)) names.push_back(entry.path().filename());
+    for (const auto& entry : std::filesystem::directory_iterator(dir_)) names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
   }

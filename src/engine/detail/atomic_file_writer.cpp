@@ -12,7 +12,7 @@ namespace {
 
 // Follows a chain of symbolic links to the file they name, which need not exist yet.
 std::string FollowLinks(const std::string& path) {
-  fs::path current(path);
+  fs::path current = platform::FsPath(path);
   for (int depth = 0; depth < 40; ++depth) {
     std::error_code error;
     if (!fs::is_symlink(fs::symlink_status(current, error))) break;
@@ -20,7 +20,7 @@ std::string FollowLinks(const std::string& path) {
     if (error) break;
     current = next.is_absolute() ? next : current.parent_path() / next;
   }
-  return current.string();
+  return platform::NarrowPath(current);
 }
 
 [[noreturn]] void ThrowCreate(const std::string& target, std::error_code error) {
@@ -33,7 +33,7 @@ AtomicFileWriter::AtomicFileWriter(std::string target) : target_(std::move(targe
   if (target_.empty()) ThrowCreate(target_, std::make_error_code(std::errc::invalid_argument));
   final_path_ = FollowLinks(target_);
   std::error_code error;
-  const fs::file_status status = fs::status(final_path_, error);
+  const fs::file_status status = fs::status(platform::FsPath(final_path_), error);
   if (fs::is_directory(status)) ThrowCreate(target_, std::make_error_code(std::errc::is_a_directory));
   target_exists_ = fs::exists(status);
   if (std::error_code created = temp_.Create(final_path_)) ThrowCreate(target_, created);

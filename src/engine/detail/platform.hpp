@@ -4,6 +4,7 @@
 #error "engine/detail/ is internal to the engine; include the engine's public headers instead"
 #endif
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -93,11 +94,13 @@ class TempFile {
   /// Writes all of `data`; an error means the file stopped short.
   std::error_code Write(const char* data, std::size_t size);
   /// Closes the file; given `like`, the existing file it is to replace, first gives it that
-  /// file's permission bits and flushes it to the disk.
+  /// file's permission bits (on Windows: its read-only, hidden, system and archive attributes)
+  /// and flushes it to the disk.
   std::error_code Finish(const std::string* like);
-  /// Replaces `target` by the temporary file in one step.
+  /// Replaces `target` by the temporary file in one step; on Windows an existing target keeps its
+  /// attributes, its access control list and its creation time.
   std::error_code RenameOver(const std::string& target);
-  /// Closes and deletes the temporary file if it still exists.
+  /// Closes and deletes the temporary file if it still exists, whatever its attributes.
   void Remove() noexcept;
 
   const std::string& Path() const { return path_; }
@@ -106,11 +109,23 @@ class TempFile {
   std::string path_;
 #ifdef _WIN32
   void* handle_ = nullptr;
+  unsigned long attributes_ = 0;  // the replaced file's, given to the temporary file by Finish
 #else
   int fd_ = -1;
 #endif
   bool exists_ = false;
 };
+
+/// `path`, a path in the system's narrow encoding, as std::filesystem needs it. On Windows the
+/// narrow encoding is the ANSI code page, which std::filesystem would take for UTF-8.
+std::filesystem::path FsPath(const std::string& path);
+
+/// The narrow form of `path` in the same encoding: what FsPath took.
+std::string NarrowPath(const std::filesystem::path& path);
+
+/// Puts standard output and standard error in binary mode, so that the bytes written to them
+/// reach them unchanged (on Windows, text mode would put a CR before every LF).
+void BinaryStandardStreams();
 
 /// Makes SIGXFSZ harmless, so that exceeding a file-size limit is a write error and not the end of the process.
 void IgnoreFileSizeSignal();

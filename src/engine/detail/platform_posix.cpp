@@ -230,6 +230,12 @@ void TempFile::Remove() noexcept {
   }
 }
 
+std::filesystem::path FsPath(const std::string& path) { return path; }
+
+std::string NarrowPath(const std::filesystem::path& path) { return path.native(); }
+
+void BinaryStandardStreams() {}
+
 void IgnoreFileSizeSignal() { ::signal(SIGXFSZ, SIG_IGN); }
 
 }  // namespace tarvick::platform

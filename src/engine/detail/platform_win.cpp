@@ -1,11 +1,13 @@
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
 
 #include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <utility>
-#include <filesystem>
 
 #include "engine/detail/platform.hpp"
 
@@ -20,6 +22,36 @@ std::wstring Wide(const std::string& path) {
   std::wstring wide(static_cast<std::size_t>(n), L'\0');
   ::MultiByteToWideChar(CP_ACP, 0, path.data(), static_cast<int>(path.size()), wide.data(), n);
   return wide;
+}
+
+std::string Narrow(const std::wstring& wide) {
+  const int n = ::WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr,
+                                      nullptr);
+  std::string narrow(static_cast<std::size_t>(n), '\0');
+  ::WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), narrow.data(), n, nullptr, nullptr);
+  return narrow;
+}
+
+// The attributes that a replaced file hands on to its successor. The archive bit is not one of
+// them: the new file is a changed file.
+constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+
+// `path`'s attributes with the kept ones replaced by `kept`.
+bool SetKeptAttributes(const std::wstring& path, DWORD kept) {
+  const DWORD now = ::GetFileAttributesW(path.c_str());
+  if (now == INVALID_FILE_ATTRIBUTES) return false;
+  if ((now & kKeptAttributes) == kept) return true;
+  const DWORD wanted = (now & ~kKeptAttributes & ~DWORD{FILE_ATTRIBUTE_NORMAL}) | kept;
+  return ::SetFileAttributesW(path.c_str(), wanted == 0 ? FILE_ATTRIBUTE_NORMAL : wanted) != 0;
+}
+
+// False when another program holds `path` open without letting it be deleted or renamed.
+bool CanReplace(const std::wstring& path) {
+  HANDLE file = ::CreateFileW(path.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  ::CloseHandle(file);
+  return true;
 }
 
 std::string DirectoryOf(const std::string& path) {
@@ -108,21 +140,54 @@ std::error_code TempFile::Write(const char* data, std::size_t size) {
 }
 
 std::error_code TempFile::Finish(const std::string* like) {
-  // ReplaceFile-style rename keeps the attributes that matter on Windows; only an existing
-  // file's content is at stake, so only then is the new one forced to the disk first.
+  // Only an existing file's content is at stake, so only then is the new one forced to the disk.
   HANDLE file = static_cast<HANDLE>(handle_);
   handle_ = nullptr;
   const bool flushed = like == nullptr || ::FlushFileBuffers(file) != 0;
-  const std::error_code error = flushed ? std::error_code{} : LastError();
+  std::error_code error = flushed ? std::error_code{} : LastError();
   ::CloseHandle(file);
-  return error;
+  attributes_ = 0;
+  if (error || like == nullptr) return error;
+  const DWORD attributes = ::GetFileAttributesW(Wide(*like).c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return {};
+  attributes_ = attributes & kKeptAttributes;
+  if (!SetKeptAttributes(Wide(path_), attributes_)) return LastError();
+  return {};
 }
 
 std::error_code TempFile::RenameOver(const std::string& target) {
-  if (!::MoveFileExW(Wide(path_).c_str(), Wide(target).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+  const std::wstring wide_target = Wide(target);
+  const std::wstring wide_temp = Wide(path_);
+  const DWORD existing = ::GetFileAttributesW(wide_target.c_str());
+  if (existing == INVALID_FILE_ATTRIBUTES || (existing & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    if (!::MoveFileExW(wide_temp.c_str(), wide_target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+      return LastError();
+    }
+    exists_ = false;
+    return {};
+  }
+  // ReplaceFileW keeps the replaced file's access control list and creation time; a read-only
+  // file cannot be replaced at all, so that attribute is lifted for the moment and given back
+  // on failure. The result carries the attributes the temporary file was given by Finish.
+  const bool read_only = (existing & FILE_ATTRIBUTE_READONLY) != 0;
+  if (read_only && !::SetFileAttributesW(wide_target.c_str(), existing & ~DWORD{FILE_ATTRIBUTE_READONLY})) {
     return LastError();
   }
+  // Wine's ReplaceFileW leaves a file of its own behind when the target is held open; the open
+  // that it would fail at is tried first.
+  if (!CanReplace(wide_target)) {
+    const std::error_code error = LastError();
+    if (read_only) ::SetFileAttributesW(wide_target.c_str(), existing);
+    return error;
+  }
+  if (!::ReplaceFileW(wide_target.c_str(), wide_temp.c_str(), nullptr,
+                      REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS, nullptr, nullptr)) {
+    const std::error_code error = LastError();
+    if (read_only) ::SetFileAttributesW(wide_target.c_str(), existing);
+    return error;
+  }
   exists_ = false;
+  SetKeptAttributes(wide_target, attributes_);
   return {};
 }
 
@@ -132,9 +197,21 @@ void TempFile::Remove() noexcept {
     handle_ = nullptr;
   }
   if (exists_) {
-    ::DeleteFileW(Wide(path_).c_str());
+    // A read-only file cannot be deleted: the attributes Finish gave are taken back first.
+    const std::wstring wide = Wide(path_);
+    ::SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_NORMAL);
+    ::DeleteFileW(wide.c_str());
     exists_ = false;
   }
+}
+
+std::filesystem::path FsPath(const std::string& path) { return std::filesystem::path(Wide(path)); }
+
+std::string NarrowPath(const std::filesystem::path& path) { return Narrow(path.native()); }
+
+void BinaryStandardStreams() {
+  ::_setmode(::_fileno(stdout), _O_BINARY);
+  ::_setmode(::_fileno(stderr), _O_BINARY);
 }
 
 void IgnoreFileSizeSignal() {}
