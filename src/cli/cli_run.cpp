@@ -6,6 +6,7 @@
 #include <system_error>
 #include <vector>
 
+#include "cli/cli_manifest.hpp"
 #include "cli/cli_messages.hpp"
 #include "engine/generate.hpp"
 #include "engine/macro_error.hpp"
@@ -49,6 +50,8 @@ std::string UndefinedMacrosError(const std::vector<std::string>& names) {
                                    JoinMacroNames(names));
 }
 
+}  // namespace
+
 void CreateOutputDirectory(const std::string& directory) {
   std::error_code error;
   fs::create_directories(directory, error);
@@ -57,8 +60,6 @@ void CreateOutputDirectory(const std::string& directory) {
   }
 }
 
-}  // namespace
-
 void WriteStdout(std::string_view bytes) {
   const bool written = std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size();
   if (!written || std::fflush(stdout) != 0) {
@@ -66,7 +67,8 @@ void WriteStdout(std::string_view bytes) {
   }
 }
 
-void Run(const CliOptions& options, std::optional<std::time_t> epoch) {
+int Run(const CliOptions& options, std::optional<std::time_t> epoch) {
+  if (options.manifest_path) return RunManifest(options, epoch);
   // The template is used as its bytes, split into lines as it is read: a large file is never
   // copied line by line.
   platform::FileBytes file;
@@ -86,7 +88,7 @@ void Run(const CliOptions& options, std::optional<std::time_t> epoch) {
     std::string listing;
     for (const std::string& name : scanner.TemplateMacros()) listing.append(name).append("\n");
     WriteStdout(listing);
-    return;
+    return 0;
   }
 
   // Blank values are checked first, as the window asks about them before anything else.
@@ -97,7 +99,7 @@ void Run(const CliOptions& options, std::optional<std::time_t> epoch) {
 
   if (options.to_stdout) {
     WriteStdout(ExpandUnit(lines, scanner));
-    return;
+    return 0;
   }
 
   // The unit name is resolved before the directory is made, so that a refused name leaves
@@ -110,6 +112,7 @@ void Run(const CliOptions& options, std::optional<std::time_t> epoch) {
                     std::make_error_code(std::errc::file_exists));
   }
   GenerateUnit(lines, scanner, target, [](const std::string& report) { WriteStdout(report + "\n"); });
+  return 0;
 }
 
 }  // namespace tarvick::cli

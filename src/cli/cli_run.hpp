@@ -2,16 +2,22 @@
 
 #include <ctime>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "cli/cli_options.hpp"
 
 namespace tarvick::cli {
 
 /// Reads the template, applies the -D values and either lists the macros, writes the unit to
-/// standard output or generates the unit file, printing the report line. `epoch` replaces
-/// today's date for DATE. Throws UsageError for a -D name that is not a template macro, and the
-/// engine's EMacroError, FileError or std::runtime_error for every other failure.
-void Run(const CliOptions& options, std::optional<std::time_t> epoch);
+/// standard output or generates the unit file, printing the report line; with a manifest,
+/// runs RunManifest. `epoch` replaces today's date for DATE. Returns the exit status. Throws
+/// UsageError for a -D name that is not a template macro, and the engine's EMacroError,
+/// FileError or std::runtime_error for every other failure.
+int Run(const CliOptions& options, std::optional<std::time_t> epoch);
+
+/// Creates `directory` with its missing parents; throws FileError "Unable to create directory %s".
+void CreateOutputDirectory(const std::string& directory);
 
 /// Writes `bytes` to standard output unchanged; throws FileError "Stream write error" when
 /// standard output does not take them all.

@@ -37,8 +37,7 @@ int main(int argc, char** argv) {
       case cli::Action::Run:
         break;
     }
-    cli::Run(parsed.options, cli::ParseSourceDateEpoch(std::getenv("SOURCE_DATE_EPOCH")));
-    return EXIT_SUCCESS;
+    return cli::Run(parsed.options, cli::ParseSourceDateEpoch(std::getenv("SOURCE_DATE_EPOCH")));
   } catch (const cli::UsageError& error) {
     PrintError(error.what());
     std::fprintf(stderr, "%s\n", cli::messages::kTryHelp.data());
