@@ -12,6 +12,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <chrono>
 #include <iterator>
 #include <map>
 #include <optional>
@@ -197,6 +199,18 @@ TEST_F(TarvickCli, UsageErrorsExitWithTwoAndTouchNothing) {
       {{"-o", "", "t.tpl"}, kEpoch, "--output-dir needs a directory name"},
       {{"--stdout", "-o", "out", "t.tpl"}, kEpoch, "--stdout cannot be used with --output-dir"},
       {{"--stdout", "--force", "t.tpl"}, kEpoch, "--stdout cannot be used with --force"},
+      {{"t.tpl", "u.tpl", "v.tpl"}, kEpoch, "The following arguments were not expected: u.tpl v.tpl"},
+      {{"--manifest", "m.ini", "--stdout"}, kEpoch, "--stdout cannot be used with --manifest"},
+      {{"--list-macros", "--manifest", "m.ini"}, kEpoch, "--list-macros cannot be used with --manifest"},
+      {{"--manifest", "m.ini", "-D", "X=1"}, kEpoch, "-D cannot be used with --manifest"},
+      {{"--manifest", "m.ini", "-o", "out"}, kEpoch, "--output-dir cannot be used with --manifest"},
+      {{"--manifest", "m.ini", "--owns-objects"}, kEpoch, "--owns-objects cannot be used with --manifest"},
+      {{"--manifest", "m.ini", "--use-pointers"}, kEpoch, "--use-pointers cannot be used with --manifest"},
+      {{"--manifest", "m.ini", "--compare-proc"}, kEpoch, "--compare-proc cannot be used with --manifest"},
+      {{"--manifest", "m.ini", "--allow-undefined"}, kEpoch, "--allow-undefined cannot be used with --manifest"},
+      {{"--manifest", ""}, kEpoch, "--manifest needs a file name"},
+      {{"--manifest"}, kEpoch, "--manifest: 1 required TEXT missing"},
+      {{"--check", "t.tpl"}, kEpoch, "--check needs --manifest"},
       {{"--list-macros"},
        "",
        "SOURCE_DATE_EPOCH must be a whole number of seconds since 1970-01-01 00:00:00 UTC, not ''"},
@@ -222,6 +236,7 @@ TEST_F(TarvickCli, UsageErrorsExitWithTwoAndTouchNothing) {
   };
   WriteBytes(work_ / "t.tpl", "Unit <!UNITNAME>;\r\n");
   WriteBytes(work_ / "plain.tpl", "Unit Plain;\r\n");
+  WriteBytes(work_ / "m.ini", "[A]\r\n");
   const auto before = Snapshot(work_);
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.args));
@@ -650,4 +665,310 @@ TEST_F(TarvickCli, TwoHundredMegabyteTemplate) {
   in.close();
   fs::remove(work_ / "big.tpl");
   fs::remove(unit);
+}
+
+namespace {
+
+// A manifest whose units share the built-in template, a template of their own and settings of
+// [defaults], with overrides of each.
+constexpr std::string_view kManifest =
+    "; lists of the project\r\n"
+    "[defaults]\r\n"
+    "output = units\r\n"
+    "allow-undefined = yes\r\n"
+    "USESCLAUSE =\r\n"
+    "  datatype=Integer  \r\n"
+    "options = compare-proc\r\n"
+    "\r\n"
+    "[IntLists]\r\n"
+    "LISTCLASSNAME = TIntList\r\n"
+    "\n"
+    "# another template, another directory\n"
+    "[Shapes]\n"
+    "template = tpl/shapes.tpl\n"
+    "output = ../shapes\n"
+    "DATATYPE = TShape\n"
+    "Item = TShape  \n"
+    "LISTCLASSNAME = TShapeList\n"
+    "USESCLAUSE = , ShapeUnit\n"
+    "options = owns-objects,compare-proc\n"
+    "[Points]\r"
+    "options =\r"
+    "LISTCLASSNAME = TPointList\r"
+    "DATATYPE = TPoint\r";
+
+constexpr std::string_view kShapesTemplate = "unit <!UNITNAME>; uses X<!usesclause>;\n<!DEFINES>\n<!Item> <!LISTCLASSNAME> <!DataType>\n";
+
+}  // namespace
+
+TEST_F(TarvickCli, ManifestGivesTheBytesOfTheEquivalentDefines) {
+  fs::create_directories(work_ / "proj" / "tpl");
+  WriteBytes(work_ / "proj" / "lists.ini", kManifest);
+  WriteBytes(work_ / "proj" / "tpl" / "shapes.tpl", kShapesTemplate);
+  const Result result = Run({"--manifest", "proj/lists.ini"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, "3 units: 3 written, 0 unchanged\n");
+  EXPECT_EQ(result.err, "");
+
+  struct Case {
+    std::string unit_path;
+    std::vector<std::string> args;
+  };
+  const std::vector<Case> cases = {
+      {"proj/units/IntLists.pas",
+       {"-D", "UNITNAME=IntLists", "-D", "DATATYPE=Integer", "-D", "LISTCLASSNAME=TIntList", "--compare-proc",
+        "--allow-undefined"}},
+      {"shapes/Shapes.pas",
+       {"proj/tpl/shapes.tpl", "-D", "UNITNAME=Shapes", "-D", "ITEM=TShape", "-D", "DATATYPE=TShape", "-D", "LISTCLASSNAME=TShapeList", "-D",
+        "USESCLAUSE=, ShapeUnit", "--owns-objects", "--compare-proc"}},
+      {"proj/units/Points.pas",
+       {"-D", "UNITNAME=Points", "-D", "DATATYPE=TPoint", "-D", "LISTCLASSNAME=TPointList", "--allow-undefined"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.unit_path);
+    std::vector<std::string> args = c.args;
+    args.push_back("--stdout");
+    const Result single = Run(args);
+    ASSERT_EQ(single.status, 0) << single.err;
+    EXPECT_TRUE(ReadBytes(work_ / c.unit_path) == single.out);
+  }
+}
+
+TEST_F(TarvickCli, ManifestRewritesOnlyUnitsThatChanged) {
+  fs::create_directories(work_ / "proj" / "tpl");
+  WriteBytes(work_ / "proj" / "lists.ini", kManifest);
+  WriteBytes(work_ / "proj" / "tpl" / "shapes.tpl", kShapesTemplate);
+  ASSERT_EQ(Run({"--manifest", "proj/lists.ini"}).status, 0);
+  const std::vector<fs::path> units = {work_ / "proj/units/IntLists.pas", work_ / "shapes/Shapes.pas",
+                                       work_ / "proj/units/Points.pas"};
+  // Times long past, so that a rewrite shows whatever the clock's resolution.
+  const auto old_time = fs::last_write_time(units[0]) - std::chrono::hours(24 * 365);
+  for (const fs::path& unit : units) fs::last_write_time(unit, old_time);
+  const auto before = Snapshot(work_);
+
+  const Result again = Run({"--manifest", "proj/lists.ini"});
+  EXPECT_EQ(again.status, 0);
+  EXPECT_EQ(again.out, "3 units: 0 written, 3 unchanged\n");
+  EXPECT_EQ(again.err, "");
+  EXPECT_EQ(Snapshot(work_), before);
+  for (const fs::path& unit : units) EXPECT_EQ(fs::last_write_time(unit), old_time) << unit;
+
+  // A changed value rewrites its unit only; a damaged unit file is rewritten too.
+  std::string manifest(kManifest);
+  manifest.replace(manifest.find("TIntList"), 8, "TIntegerList");
+  WriteBytes(work_ / "proj" / "lists.ini", manifest);
+  const std::string points = ReadBytes(units[2]);
+  WriteBytes(units[2], points + " ");
+  fs::last_write_time(units[2], old_time);
+  const Result changed = Run({"--manifest", "proj/lists.ini"});
+  EXPECT_EQ(changed.status, 0);
+  EXPECT_EQ(changed.out, "3 units: 2 written, 1 unchanged\n");
+  EXPECT_THAT(ReadBytes(units[0]), ::testing::HasSubstr("TIntegerList = Class"));
+  EXPECT_NE(fs::last_write_time(units[0]), old_time);
+  EXPECT_EQ(fs::last_write_time(units[1]), old_time);
+  EXPECT_NE(fs::last_write_time(units[2]), old_time);
+  EXPECT_TRUE(ReadBytes(units[2]) == points);
+
+  // Named units only; names match as section names do, without regard to case.
+  fs::remove(units[0]);
+  fs::remove(units[1]);
+  const Result named = Run({"--manifest", "proj/lists.ini", "shapes"});
+  EXPECT_EQ(named.status, 0);
+  EXPECT_EQ(named.out, "1 unit: 1 written, 0 unchanged\n");
+  EXPECT_TRUE(fs::exists(units[1]));
+  EXPECT_FALSE(fs::exists(units[0]));
+}
+
+TEST_F(TarvickCli, ManifestCheckNamesMissingAndStaleUnits) {
+  fs::create_directories(work_ / "proj" / "tpl");
+  WriteBytes(work_ / "proj" / "lists.ini", kManifest);
+  WriteBytes(work_ / "proj" / "tpl" / "shapes.tpl", kShapesTemplate);
+  struct Case {
+    std::string name;
+    std::function<void()> change;
+    std::vector<std::string> units;
+    int status;
+    std::string out;
+    std::string err;
+  };
+  const std::vector<Case> cases = {
+      {"fresh", [] {}, {}, 0, "3 units: 3 up to date, 0 out of date\n", ""},
+      {"stale",
+       [&] { WriteBytes(work_ / "shapes/Shapes.pas", "old\r\n"); },
+       {},
+       1,
+       "3 units: 2 up to date, 1 out of date\n",
+       "tarvick-cli: proj/lists.ini:13: unit Shapes: proj/../shapes/Shapes.pas is out of date\n"},
+      {"missing and stale",
+       [&] {
+         WriteBytes(work_ / "shapes/Shapes.pas", "old\r\n");
+         fs::remove(work_ / "proj/units/IntLists.pas");
+       },
+       {},
+       1,
+       "3 units: 1 up to date, 2 out of date\n",
+       "tarvick-cli: proj/lists.ini:9: unit IntLists: proj/units/IntLists.pas is missing\n"
+       "tarvick-cli: proj/lists.ini:13: unit Shapes: proj/../shapes/Shapes.pas is out of date\n"},
+      {"a directory in the unit's place",
+       [&] {
+         fs::remove(work_ / "proj/units/Points.pas");
+         fs::create_directory(work_ / "proj/units/Points.pas");
+       },
+       {},
+       1,
+       "3 units: 2 up to date, 1 out of date\n",
+       "tarvick-cli: proj/lists.ini:21: unit Points: proj/units/Points.pas is missing\n"},
+      {"only the named unit",
+       [&] { fs::remove(work_ / "proj/units/IntLists.pas"); },
+       {"Points"},
+       0,
+       "1 unit: 1 up to date, 0 out of date\n",
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(work_ / "shapes");
+    fs::remove_all(work_ / "proj" / "units");
+    ASSERT_EQ(Run({"--manifest", "proj/lists.ini"}).status, 0);
+    c.change();
+    const auto before = Snapshot(work_);
+    std::vector<std::string> args = {"--check", "--manifest", "proj/lists.ini"};
+    args.insert(args.end(), c.units.begin(), c.units.end());
+    const Result result = Run(args);
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_EQ(result.out, c.out);
+    EXPECT_EQ(result.err, c.err);
+    EXPECT_EQ(Snapshot(work_), before);
+  }
+}
+
+TEST_F(TarvickCli, ManifestErrorsNameFileAndLineAndWriteNothing) {
+  struct Case {
+    std::string name;
+    std::string manifest;
+    std::vector<std::string> units;
+    std::string message;
+  };
+  const std::string good = "[A]\nDATATYPE = Integer\nLISTCLASSNAME = TA\nUSESCLAUSE = , X\n";
+  const std::string malformed = "': expected [UNIT], NAME = VALUE, or a comment starting with ';' or '#'";
+  const std::vector<Case> cases = {
+      {"malformed line", good + "DATATYPE Integer\n", {}, "m.ini:5: malformed line 'DATATYPE Integer" + malformed},
+      {"unclosed section", good + "[B\n", {}, "m.ini:5: malformed line '[B" + malformed},
+      {"empty section name", "[ ]\n", {}, "m.ini:1: malformed line '[ ]" + malformed},
+      {"value before any section", "; lists\nDATATYPE = Integer\n" + good, {},
+       "m.ini:2: 'DATATYPE = Integer' comes before the first section"},
+      {"section given twice", good + "[B]\n[a]\n", {}, "m.ini:6: section [a] is given twice (first on line 1)"},
+      {"defaults given twice", "[defaults]\n" + good + "[Defaults]\n", {},
+       "m.ini:6: section [Defaults] is given twice (first on line 1)"},
+      {"unit name with a separator", good + "[../B]\n", {},
+       "m.ini:5: The UNITNAME ../B must not contain a path separator or a NUL character."},
+      {"unknown option", good + "options = compare-proc, sorted\n", {},
+       "m.ini:5: unknown option 'sorted' (the options are owns-objects, use-pointers and compare-proc)"},
+      {"both storage options", "[defaults]\noptions = use-pointers,owns-objects\n" + good, {},
+       "m.ini:2: owns-objects and use-pointers cannot be used together"},
+      {"malformed true or false", good + "allow-undefined = maybe\n", {},
+       "m.ini:5: allow-undefined must be true or false (yes/no, 1/0), not 'maybe'"},
+      {"empty template", good + "template =\n", {}, "m.ini:5: template needs a value"},
+      {"unit name as a value", good + "unitname = B\n", {},
+       "m.ini:5: UNITNAME is the name of the unit's section and takes no value"},
+      {"no such macro in the unit's template", good + "DATATYP = Integer\n", {},
+       "m.ini:5: no macro 'DATATYP' in the template of unit A"},
+      {"built-in macro", good + "Date = today\n", {}, "m.ini:5: 'Date' is a built-in macro and takes no value"},
+      {"default that no template has", "[defaults]\nITEM = x\n" + good, {},
+       "m.ini:2: unknown setting 'ITEM', and no unit's template has such a macro"},
+      {"blank value names unit and macro", good + "[B]\nDATATYPE = Integer\n", {},
+       "m.ini:5: unit B: Macros USESCLAUSE, LISTCLASSNAME are undefined. Give them values in the manifest, or set "
+       "allow-undefined = true."},
+      {"blank value from the defaults", "[defaults]\nLISTCLASSNAME = \t\n" + good + "[B]\nDATATYPE = Integer\n"
+       "USESCLAUSE = , Y\n", {},
+       "m.ini:7: unit B: Macro LISTCLASSNAME is undefined. Give it a value in the manifest, or set "
+       "allow-undefined = true."},
+      {"missing template", good + "template = none.tpl\n", {}, "m.ini:1: unit A: Cannot open file none.tpl"},
+      {"malformed template", good + "[B]\ntemplate = bad.tpl\n", {},
+       "m.ini:5: unit B: Macro delimiter \">\" not found in line Y."},
+      // A later unit's error keeps the earlier, good units from being written.
+      {"second unit fails", good + "[B]\nallow-undefined = 1\nUSESCLAUSE = <!Nothing>\n", {},
+       "m.ini:5: unit B: Unknown macro Nothing encountered!"},
+      {"unknown unit named", good, {"A", "C"}, "no unit C in m.ini"},
+      {"output directory is a file", good + "output = m.ini\n", {},
+       "m.ini:1: unit A: Unable to create directory m.ini"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(work_);
+    fs::create_directories(work_);
+    WriteBytes(work_ / "m.ini", c.manifest);
+    WriteBytes(work_ / "bad.tpl", "<!UNITNAME>\nx <!Y\n");
+    WriteBytes(work_ / "A.pas", "old A\r\n");
+    const auto before = Snapshot(work_);
+    std::vector<std::string> args = {"--manifest", "m.ini"};
+    args.insert(args.end(), c.units.begin(), c.units.end());
+    const Result result = Run(args);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "tarvick-cli: " + c.message + "\n");
+    EXPECT_EQ(Snapshot(work_), before);
+  }
+}
+
+TEST_F(TarvickCli, ManifestPathsAreRelativeToTheManifest) {
+  // The same manifest named relatively from above it, from beside it and absolutely.
+  fs::create_directories(work_ / "a" / "b");
+  WriteBytes(work_ / "a" / "b" / "m.ini",
+             "[defaults]\noutput = out\nDATATYPE = Integer\nLISTCLASSNAME = TL\nallow-undefined = true\n"
+             "[One]\n[Two]\ntemplate = ../t.tpl\noutput = ../../top\n");
+  WriteBytes(work_ / "a" / "t.tpl", "unit <!UNITNAME>; <!DATATYPE>\n");
+  struct Case {
+    std::string manifest;
+    std::string out;
+  };
+  const std::vector<Case> cases = {
+      {"a/b/m.ini", "2 units: 2 written, 0 unchanged\n"},
+      {(work_ / "a" / "b" / "m.ini").string(), "2 units: 0 written, 2 unchanged\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.manifest);
+    const Result result = Run({"--manifest", c.manifest});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, c.out);
+    EXPECT_THAT(ReadBytes(work_ / "a/b/out/One.pas"), ::testing::HasSubstr("\r\nUnit One;\r\n"));
+    EXPECT_EQ(ReadBytes(work_ / "top/Two.pas"), "unit Two; Integer\r\n");
+  }
+  EXPECT_FALSE(fs::exists(work_ / "out"));
+  // From the manifest's own directory, it is named without a directory.
+  fs::remove_all(work_ / "top");
+  work_ = work_ / "a" / "b";
+  const Result beside = Run({"--manifest", "m.ini"});
+  EXPECT_EQ(beside.status, 0) << beside.err;
+  EXPECT_EQ(beside.out, "2 units: 1 written, 1 unchanged\n");
+  EXPECT_EQ(ReadBytes(work_ / "../../top/Two.pas"), "unit Two; Integer\r\n");
+}
+
+// The README's manifest commands, run as written from a copy of the repository's examples.
+TEST_F(TarvickCli, ReadmeManifestExampleWorksVerbatim) {
+  const fs::path source = TARVICK_SOURCE_DIR;
+  fs::copy(source / "examples", work_ / "examples", fs::copy_options::recursive);
+  std::istringstream readme(ReadBytes(source / "README.md"));
+  std::vector<std::vector<std::string>> commands;
+  for (std::string line; std::getline(readme, line);) {
+    if (!line.starts_with("tarvick-cli --manifest examples/")) continue;
+    std::istringstream words(line.substr(std::string_view("tarvick-cli ").size()));
+    commands.emplace_back(std::istream_iterator<std::string>(words), std::istream_iterator<std::string>());
+  }
+  const std::vector<std::string> outputs = {"2 units: 2 written, 0 unchanged\n", "1 unit: 0 written, 1 unchanged\n",
+                                            "2 units: 2 up to date, 0 out of date\n"};
+  ASSERT_EQ(commands.size(), outputs.size());
+  for (std::size_t i = 0; i < commands.size(); ++i) {
+    SCOPED_TRACE(::testing::PrintToString(commands[i]));
+    const Result result = Run(commands[i]);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, outputs[i]);
+    EXPECT_EQ(result.err, "");
+  }
+  const std::string shapes = ReadBytes(work_ / "examples/units/Shapes.pas");
+  EXPECT_THAT(shapes, ::testing::HasSubstr("\r\nunit Shapes;\r\n"));
+  EXPECT_THAT(shapes, ::testing::HasSubstr("\r\n  Contnrs, ShapeUnit;\r\n"));
+  EXPECT_THAT(shapes, ::testing::HasSubstr("\r\n  TShapeList = class(TObjectList)\r\n"));
+  EXPECT_THAT(shapes, ::testing::HasSubstr("\r\n{$DEFINE TVK_OWNSOBJECTS}\r\n{$DEFINE TVK_USECOMPAREPROC}\r\n"));
+  EXPECT_THAT(ReadBytes(work_ / "examples/units/IntLists.pas"), ::testing::HasSubstr("\r\n  TIntList = Class("));
 }
