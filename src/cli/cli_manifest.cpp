@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -54,6 +53,8 @@ struct UnitJob {
   bool selected = false;
   std::string output_dir;
   std::string target;
+  // Whether the unit's file is missing or differs, and then the unit's bytes.
+  bool changed = false;
   std::string bytes;
 };
 
@@ -77,7 +78,7 @@ class ManifestRun {
     int unchanged = 0;
     for (const auto& job : jobs_) {
       if (!job->selected) continue;
-      if (SameBytes(job->target, job->bytes)) {
+      if (!job->changed) {
         ++unchanged;
         continue;
       }
@@ -100,7 +101,7 @@ class ManifestRun {
     int stale = 0;
     for (const auto& job : jobs_) {
       if (!job->selected) continue;
-      if (SameBytes(job->target, job->bytes)) {
+      if (!job->changed) {
         ++fresh;
         continue;
       }
@@ -131,12 +132,10 @@ class ManifestRun {
     auto found = templates_.find(key);
     if (found != templates_.end()) return *found->second;
     auto loaded = std::make_unique<LoadedTemplate>();
-    if (path) {
-      loaded->held = ReadTemplateFile(key);
-      loaded->lines = TemplateLines(loaded->held);
-    } else {
-      loaded->lines = TemplateLines(DefaultTemplateText());
-    }
+    // Units are small: held lines expand into one reused buffer, without the large buffer
+    // that whole-file expansion takes for each unit.
+    loaded->held = path ? ReadTemplateFile(key) : DefaultTemplateLines();
+    loaded->lines = TemplateLines(loaded->held);
     return *templates_.emplace(key, std::move(loaded)).first->second;
   }
 
@@ -213,7 +212,9 @@ class ManifestRun {
     }
   }
 
-  void Expand(UnitJob& job) const {
+  // Expands the unit into the scratch buffer and compares it with the unit's file; only a unit
+  // that differs keeps its bytes, for Write.
+  void Expand(UnitJob& job) {
     try {
       // Blank values are checked first, as in a single run.
       if (!job.allow_undefined && !job.scanner.TemplateMacros().empty()) {
@@ -224,10 +225,16 @@ class ManifestRun {
               JoinMacroNames(blanks)));
         }
       }
-      job.bytes = ExpandUnit(job.source->lines, job.scanner);
+      scratch_.clear();
+      job.source->lines.ForEach([&](std::string_view line) {
+        job.scanner.ExpandLineInto(line, scratch_);
+        scratch_.append("\r\n");
+      });
     } catch (const std::runtime_error& error) {
       throw ManifestError(UnitMessage(job, error.what()));
     }
+    job.changed = !FileHolds(job.target, scratch_);
+    if (job.changed) job.bytes = scratch_;
   }
 
   std::string ManifestDirectory() const {
@@ -243,20 +250,26 @@ class ManifestRun {
   }
 
   // True when the file at `path` holds exactly `bytes`; a file that cannot be read differs.
-  static bool SameBytes(const std::string& path, const std::string& bytes) {
+  bool FileHolds(const std::string& path, std::string_view bytes) {
     std::error_code error;
     const auto size = std::filesystem::file_size(path, error);
     if (error || size != bytes.size()) return false;
-    std::ifstream in(path, std::ios::binary);
-    std::string content(bytes.size(), '\0');
-    if (!in.read(content.data(), static_cast<std::streamsize>(content.size()))) return false;
-    return content == bytes && in.peek() == std::ifstream::traits_type::eof();
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) return false;
+    // One byte more than expected shows a file that grew since its size was taken.
+    read_buffer_.resize(bytes.size() + 1);
+    const std::size_t read = std::fread(read_buffer_.data(), 1, read_buffer_.size(), file);
+    std::fclose(file);
+    return read == bytes.size() && std::string_view(read_buffer_.data(), read) == bytes;
   }
 
   const Manifest& manifest_;
   std::optional<std::time_t> epoch_;
   std::map<std::string, std::unique_ptr<LoadedTemplate>> templates_;
   std::vector<std::unique_ptr<UnitJob>> jobs_;
+  // Reused for every unit, so that only the units that are written hold memory of their own.
+  std::string scratch_;
+  std::string read_buffer_;
 };
 
 }  // namespace
