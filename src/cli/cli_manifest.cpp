@@ -1,11 +1,9 @@
 #include "cli/cli_manifest.hpp"
 
 #include <cstdio>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "cli/cli_messages.hpp"
@@ -251,16 +249,15 @@ class ManifestRun {
 
   // True when the file at `path` holds exactly `bytes`; a file that cannot be read differs.
   bool FileHolds(const std::string& path, std::string_view bytes) {
-    std::error_code error;
-    const auto size = std::filesystem::file_size(path, error);
-    if (error || size != bytes.size()) return false;
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr) return false;
-    // One byte more than expected shows a file that grew since its size was taken.
+    // One byte more than expected shows a longer file.
     read_buffer_.resize(bytes.size() + 1);
     const std::size_t read = std::fread(read_buffer_.data(), 1, read_buffer_.size(), file);
+    // A directory opens, but does not read.
+    const bool failed = std::ferror(file) != 0;
     std::fclose(file);
-    return read == bytes.size() && std::string_view(read_buffer_.data(), read) == bytes;
+    return !failed && read == bytes.size() && std::string_view(read_buffer_.data(), read) == bytes;
   }
 
   const Manifest& manifest_;
