@@ -28,7 +28,7 @@ namespace {
 constexpr std::size_t kPieceSize = std::size_t{1} << 20;
 
 // Expands every line, CR LF after each, passing the output to `sink` in pieces.
-void ExpandLines(const TemplateLines& lines, const TemplateScanner& scanner, const OutputSink& sink) {
+void ExpandLinesOnce(const TemplateLines& lines, const TemplateScanner& scanner, const OutputSink& sink) {
   if (lines.HoldsBytes()) {
     ExpandTemplateBytes(scanner, lines.Bytes(), kPieceSize, sink);
     return;
@@ -44,6 +44,20 @@ void ExpandLines(const TemplateLines& lines, const TemplateScanner& scanner, con
     }
   });
   if (!buffer.empty()) sink(buffer);
+}
+
+// Expands every line, CR LF after each, passing the output to `sink` in pieces; an error names
+// the template line it was met on.
+void ExpandLines(const TemplateLines& lines, const TemplateScanner& scanner, const OutputSink& sink) {
+  try {
+    ExpandLinesOnce(lines, scanner, sink);
+  } catch (const EMacroError& error) {
+    std::string scratch;
+    RethrowWithLine(error, lines, [&](std::string_view line) {
+      scratch.clear();
+      scanner.ExpandLineInto(line, scratch);
+    });
+  }
 }
 
 }  // namespace

@@ -32,13 +32,15 @@ struct PathParts {
 PathParts SplitTargetPath(std::string_view path, PathStyle style = kNativePathStyle);
 
 /// Expands every template line, then writes them, each followed by CR LF, to `target_path` in
-/// one step, and reports "Unit %s has been created in directory %s". Throws EMacroError for a
-/// line that cannot be expanded (nothing is written), FileError "Cannot create file %s" or
-/// "Stream write error" (an existing target keeps its content in every case).
+/// one step, and reports "Unit %s has been created in directory %s". Throws TemplateLineError
+/// (an EMacroError naming the line) for a line that cannot be expanded (nothing is written),
+/// FileError "Cannot create file %s" or "Stream write error" (an existing target keeps its
+/// content in every case).
 void GenerateUnit(const TemplateLines& lines, const TemplateScanner& scanner, const std::string& target_path,
                   const ReportFn& report);
 
-/// Expands every template line and returns the unit's bytes, CR LF after every line.
+/// Expands every template line and returns the unit's bytes, CR LF after every line; throws
+/// TemplateLineError for a line that cannot be expanded.
 std::string ExpandUnit(const TemplateLines& lines, const TemplateScanner& scanner);
 
 }  // namespace tarvick
