@@ -47,6 +47,8 @@ struct UnitJob {
   MacroRegistry registry;
   TemplateScanner scanner;
   const LoadedTemplate* source = nullptr;
+  // The template's path as it is opened; empty for the built-in template.
+  std::string template_file;
   bool allow_undefined = false;
   bool selected = false;
   std::string output_dir;
@@ -74,6 +76,14 @@ class ManifestRun {
   void Write() const {
     int written = 0;
     int unchanged = 0;
+    // Every directory first, so that one that cannot be made stops the run before any unit is written.
+    for (const auto& job : jobs_) {
+      try {
+        if (job->selected && job->changed) CreateOutputDirectory(job->output_dir);
+      } catch (const std::runtime_error& error) {
+        throw ManifestError(UnitMessage(*job, error));
+      }
+    }
     for (const auto& job : jobs_) {
       if (!job->selected) continue;
       if (!job->changed) {
@@ -81,12 +91,11 @@ class ManifestRun {
         continue;
       }
       try {
-        CreateOutputDirectory(job->output_dir);
         AtomicFileWriter writer(job->target);
         writer.Write(job->bytes);
         writer.Commit();
       } catch (const std::runtime_error& error) {
-        throw ManifestError(UnitMessage(*job, error.what()));
+        throw ManifestError(UnitMessage(*job, error));
       }
       ++written;
     }
@@ -114,6 +123,13 @@ class ManifestRun {
   }
 
  private:
+  // The unit's error with the template file and line in front, for an error of a template file's line.
+  std::string UnitMessage(const UnitJob& job, const std::exception& error) const {
+    const auto* line_error = dynamic_cast<const TemplateLineError*>(&error);
+    if (line_error == nullptr || job.template_file.empty()) return UnitMessage(job, ErrorText(error));
+    return UnitMessage(job, TemplateLineText(job.template_file, line_error->line(), error.what()));
+  }
+
   std::string UnitMessage(const UnitJob& job, std::string_view message) const {
     return ManifestMessage(manifest_.path, job.section.line,
                            tarvick::messages::Format(messages::kManifestUnitError, {job.section.name, message}));
@@ -149,11 +165,13 @@ class ManifestRun {
     const std::optional<std::string> output = own.output ? own.output : defaults.output;
     job->output_dir = output ? ManifestRelativePath(manifest_.path, *output) : ManifestDirectory();
     job->target = FormTargetPath(job->output_dir, unit.name);
+    const std::optional<std::string>& template_path = own.template_path ? own.template_path : defaults.template_path;
+    if (template_path) job->template_file = ManifestRelativePath(manifest_.path, *template_path);
     try {
-      job->source = &Load(own.template_path ? own.template_path : defaults.template_path);
+      job->source = &Load(template_path);
       job->scanner.BuildMacroLists(job->source->lines);
     } catch (const std::runtime_error& error) {
-      throw ManifestError(UnitMessage(*job, error.what()));
+      throw ManifestError(UnitMessage(*job, error));
     }
     const std::vector<std::string>& macros = job->scanner.TemplateMacros();
     for (const ManifestValue& value : manifest_.defaults.values) {
@@ -224,12 +242,20 @@ class ManifestRun {
         }
       }
       scratch_.clear();
-      job.source->lines.ForEach([&](std::string_view line) {
-        job.scanner.ExpandLineInto(line, scratch_);
-        scratch_.append("\r\n");
-      });
+      try {
+        job.source->lines.ForEach([&](std::string_view line) {
+          job.scanner.ExpandLineInto(line, scratch_);
+          scratch_.append("\r\n");
+        });
+      } catch (const EMacroError& error) {
+        std::string probe;
+        RethrowWithLine(error, job.source->lines, [&](std::string_view line) {
+          probe.clear();
+          job.scanner.ExpandLineInto(line, probe);
+        });
+      }
     } catch (const std::runtime_error& error) {
-      throw ManifestError(UnitMessage(job, error.what()));
+      throw ManifestError(UnitMessage(job, error));
     }
     job.changed = !FileHolds(job.target, scratch_);
     if (job.changed) job.bytes = scratch_;

@@ -25,6 +25,8 @@ inline constexpr std::string_view kMacrosUndefined =
 inline constexpr std::string_view kFileExistsNoForce = "File %s exists. Use --force to replace it.";
 inline constexpr std::string_view kUnableToCreateDirectory = "Unable to create directory %s";
 
+inline constexpr std::string_view kAtLine = "%s:%s: %s";
+
 inline constexpr std::string_view kManifestWith = "%s cannot be used with --manifest";
 inline constexpr std::string_view kEmptyManifest = "--manifest needs a file name";
 inline constexpr std::string_view kCheckWithoutManifest = "--check needs --manifest";

@@ -1,5 +1,6 @@
 #include "cli/cli_run.hpp"
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -45,6 +46,17 @@ void ApplyDefines(const std::vector<Define>& defines, const TemplateScanner& sca
   }
 }
 
+// Runs `step`; an error of a template file's line gets the file and the line in front.
+template <typename Step>
+void AtTemplateLine(const std::optional<std::string>& template_path, Step&& step) {
+  try {
+    step();
+  } catch (const TemplateLineError& error) {
+    if (!template_path) throw;
+    throw EMacroError(TemplateLineText(*template_path, error.line(), error.what()));
+  }
+}
+
 std::string UndefinedMacrosError(const std::vector<std::string>& names) {
   return tarvick::messages::Format(names.size() == 1 ? messages::kMacroUndefined : messages::kMacrosUndefined,
                                    JoinMacroNames(names));
@@ -52,18 +64,34 @@ std::string UndefinedMacrosError(const std::vector<std::string>& names) {
 
 }  // namespace
 
+std::string ErrorText(const std::exception& error) {
+  std::string text = error.what();
+  if (const auto* file_error = dynamic_cast<const FileError*>(&error); file_error != nullptr && file_error->code()) {
+    text.append(": ").append(file_error->code().message());
+  }
+  return text;
+}
+
+std::string TemplateLineText(std::string_view template_path, std::size_t line, std::string_view message) {
+  return tarvick::messages::Format(messages::kAtLine, {template_path, std::to_string(line), message});
+}
+
 void CreateOutputDirectory(const std::string& directory) {
   std::error_code error;
   fs::create_directories(directory, error);
   if (error || !fs::is_directory(directory, error)) {
+    // create_directories reports no error when something else than a directory has the name.
+    if (!error) error = std::make_error_code(std::errc::not_a_directory);
     throw FileError(tarvick::messages::Format(messages::kUnableToCreateDirectory, directory), error);
   }
 }
 
 void WriteStdout(std::string_view bytes) {
+  errno = 0;
   const bool written = std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size();
   if (!written || std::fflush(stdout) != 0) {
-    throw FileError(std::string(tarvick::messages::kStreamWriteError), std::make_error_code(std::errc::io_error));
+    const std::error_code reason(errno != 0 ? errno : EIO, std::generic_category());
+    throw FileError(std::string(tarvick::messages::kStreamWriteError), reason);
   }
 }
 
@@ -81,7 +109,7 @@ int Run(const CliOptions& options, std::optional<std::time_t> epoch) {
   if (epoch) today = [instant = *epoch] { return UtcDate(instant); };
   MacroRegistry registry(table, checked, std::move(today));
   TemplateScanner scanner(registry, table);
-  scanner.BuildMacroLists(lines);
+  AtTemplateLine(options.template_path, [&] { scanner.BuildMacroLists(lines); });
   ApplyDefines(options.defines, scanner, table);
 
   if (options.list_macros) {
@@ -98,7 +126,9 @@ int Run(const CliOptions& options, std::optional<std::time_t> epoch) {
   }
 
   if (options.to_stdout) {
-    WriteStdout(ExpandUnit(lines, scanner));
+    std::string unit;
+    AtTemplateLine(options.template_path, [&] { unit = ExpandUnit(lines, scanner); });
+    WriteStdout(unit);
     return 0;
   }
 
@@ -108,10 +138,12 @@ int Run(const CliOptions& options, std::optional<std::time_t> epoch) {
   CreateOutputDirectory(options.output_dir);
   const std::string target = FormTargetPath(options.output_dir, unit_name);
   if (!options.force && TargetFileExists(target)) {
-    throw FileError(tarvick::messages::Format(messages::kFileExistsNoForce, target),
-                    std::make_error_code(std::errc::file_exists));
+    // The text says why already.
+    throw FileError(tarvick::messages::Format(messages::kFileExistsNoForce, target), std::error_code());
   }
-  GenerateUnit(lines, scanner, target, [](const std::string& report) { WriteStdout(report + "\n"); });
+  AtTemplateLine(options.template_path, [&] {
+    GenerateUnit(lines, scanner, target, [](const std::string& report) { WriteStdout(report + "\n"); });
+  });
   return 0;
 }
 

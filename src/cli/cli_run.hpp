@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <ctime>
+#include <exception>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +17,13 @@ namespace tarvick::cli {
 /// UsageError for a -D name that is not a template macro, and the engine's EMacroError,
 /// FileError or std::runtime_error for every other failure.
 int Run(const CliOptions& options, std::optional<std::time_t> epoch);
+
+/// The text of an error as the command line prints it: a FileError's text with the system's
+/// reason after it ("Cannot open file t.tpl: Permission denied"), any other error's what().
+std::string ErrorText(const std::exception& error);
+
+/// The text of a template error with the template file and line in front ("t.tpl:12: ...").
+std::string TemplateLineText(std::string_view template_path, std::size_t line, std::string_view message);
 
 /// Creates `directory` with its missing parents; throws FileError "Unable to create directory %s".
 void CreateOutputDirectory(const std::string& directory);

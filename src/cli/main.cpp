@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", cli::messages::kTryHelp.data());
     return kExitUsage;
   } catch (const std::exception& error) {
-    PrintError(error.what());
+    PrintError(cli::ErrorText(error).c_str());
     return kExitFailure;
   }
 }

@@ -257,24 +257,28 @@ TEST_F(TarvickCli, ErrorsExitWithOneAndWriteNothing) {
   };
   const std::string unit = "Unit <!UNITNAME>;\r\n<!X>\r\n";
   const std::vector<Case> cases = {
-      {"missing template", "", {"missing.tpl"}, "Cannot open file missing.tpl"},
-      {"template is a directory", "", {"sub"}, "Cannot open file sub"},
+      {"missing template", "", {"missing.tpl"}, "Cannot open file missing.tpl: No such file or directory"},
+      {"template is a directory", "", {"sub"}, "Cannot open file sub: Is a directory"},
       {"malformed template",
        "Unit <!A>; <!UNITNAME\r\n",
        {"t.tpl", "--list-macros"},
-       "Macro delimiter \">\" not found in line UNITNAME."},
+       "t.tpl:1: Macro delimiter \">\" not found in line UNITNAME."},
+      {"malformed template, later line",
+       "a\r\nb\r<!X>\n<!UNITNAME\r\n",
+       {"t.tpl"},
+       "t.tpl:4: Macro delimiter \">\" not found in line UNITNAME."},
       {"malformed value",
        "a <!X> b\r\n",
        {"t.tpl", "--stdout", "-D", "X=<!FOO"},
-       "Macro delimiter \">\" not found in line a <!FOO b."},
+       "t.tpl:1: Macro delimiter \">\" not found in line a <!FOO b."},
       {"unknown macro in value, stdout",
        "<!X>\r\n",
        {"t.tpl", "--stdout", "-D", "X=<!FOO>"},
-       "Unknown macro FOO encountered!"},
+       "t.tpl:1: Unknown macro FOO encountered!"},
       {"unknown macro in value, file",
        unit,
        {"t.tpl", "-D", "UNITNAME=U", "-D", "X=<!FOO>"},
-       "Unknown macro FOO encountered!"},
+       "t.tpl:2: Unknown macro FOO encountered!"},
       {"one blank value",
        unit,
        {"t.tpl", "-D", "UNITNAME=U", "-D", "X= \t "},
@@ -300,11 +304,11 @@ TEST_F(TarvickCli, ErrorsExitWithOneAndWriteNothing) {
       {"output directory is a file",
        unit,
        {"t.tpl", "-D", "UNITNAME=U", "-D", "X=1", "-o", "t.tpl/sub"},
-       "Unable to create directory t.tpl/sub"},
+       "Unable to create directory t.tpl/sub: Not a directory"},
       {"target is a directory",
        unit,
        {"t.tpl", "-D", "UNITNAME=D", "-D", "X=1", "--force"},
-       "Cannot create file ./D.pas"},
+       "Cannot create file ./D.pas: Is a directory"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -325,7 +329,7 @@ TEST_F(TarvickCli, StdoutWriteErrorExitsWithOne) {
   WriteBytes(work_ / "t.tpl", "line\r\n");
   const Result result = Run({"--stdout", "t.tpl"}, kEpoch, "/dev/full");
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.err, "tarvick-cli: Stream write error\n");
+  EXPECT_EQ(result.err, "tarvick-cli: Stream write error: No space left on device\n");
 }
 
 TEST_F(TarvickCli, WritesUnitFileAndReports) {
@@ -451,7 +455,7 @@ TEST_F(TarvickCli, ForcedGenerationThatFailsKeepsTheOldFile) {
   const auto before = Snapshot(work_);
   const Result result = Run({"t.tpl", "-D", "UNITNAME=U", "-D", "X=<!Missing>", "--force"});
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.err, "tarvick-cli: Unknown macro Missing encountered!\n");
+  EXPECT_EQ(result.err, "tarvick-cli: t.tpl:2: Unknown macro Missing encountered!\n");
   EXPECT_EQ(Snapshot(work_), before);
 }
 
@@ -554,7 +558,7 @@ TEST_F(TarvickCli, WriteStoppingShortKeepsTheOldFile) {
   const Result result = Run({"t.tpl", "-D", "UNITNAME=U", "--force"});
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.out, "");
-  EXPECT_EQ(result.err, "tarvick-cli: Stream write error\n");
+  EXPECT_EQ(result.err, "tarvick-cli: Stream write error: File too large\n");
   EXPECT_EQ(Snapshot(work_), before);
 }
 
@@ -575,7 +579,7 @@ TEST_F(TarvickCli, FullFileSystemKeepsTheOldFile) {
   const auto before = Snapshot(work_);
   const Result result = Run({"t.tpl", "-D", "UNITNAME=U", "-o", "small", "--force"});
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.err, "tarvick-cli: Stream write error\n");
+  EXPECT_EQ(result.err, "tarvick-cli: Stream write error: No space left on device\n");
   EXPECT_EQ(Snapshot(work_), before);
 }
 
@@ -586,20 +590,34 @@ TEST_F(TarvickCli, PermissionsThatStopReadingAndWriting) {
     std::string message;
   };
   const std::vector<Case> cases = {
-      {"template without read permission", {"locked.tpl", "--stdout"}, "Cannot open file locked.tpl"},
+      {"template without read permission",
+       {"locked.tpl", "--stdout"},
+       "Cannot open file locked.tpl: Permission denied"},
       {"directory without write permission",
        {"t.tpl", "-D", "UNITNAME=U", "-o", "locked", "--force"},
-       "Cannot create file locked/U.pas"},
+       "Cannot create file locked/U.pas: Permission denied"},
+      // Whether the template is there cannot be known, so it is not said to be missing.
+      {"template in a directory that cannot be entered",
+       {"closed/t.tpl", "--stdout"},
+       "Cannot open file closed/t.tpl: Permission denied"},
+      {"new directory in a directory without write permission",
+       {"t.tpl", "-D", "UNITNAME=U", "-o", "locked/new"},
+       "Unable to create directory locked/new: Permission denied"},
   };
   if (!RunWithoutRoot()) GTEST_SKIP() << "running as root and cannot start the program as another user";
   WriteBytes(work_ / "t.tpl", "Unit <!UNITNAME>;\r\n");
   WriteBytes(work_ / "locked.tpl", "Unit <!UNITNAME>;\r\n");
-  fs::permissions(work_ / "locked.tpl", fs::perms::none);
   fs::create_directory(work_ / "locked");
   WriteBytes(work_ / "locked" / "U.pas", "old content\r\n");
+  fs::create_directory(work_ / "closed");
+  WriteBytes(work_ / "closed" / "t.tpl", "Unit <!UNITNAME>;\r\n");
+  // Taken while every file can be read, by root or not.
+  const auto before = Snapshot(work_);
+  fs::permissions(work_ / "locked.tpl", fs::perms::none);
   fs::permissions(work_ / "locked", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                                         fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
-  const auto before = Snapshot(work_);
+  // Readable, but no one may enter it.
+  fs::permissions(work_ / "closed", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const Result result = Run(c.args);
@@ -608,6 +626,7 @@ TEST_F(TarvickCli, PermissionsThatStopReadingAndWriting) {
     EXPECT_EQ(result.err, "tarvick-cli: " + c.message + "\n");
   }
   fs::permissions(work_ / "locked", fs::perms::all);
+  fs::permissions(work_ / "closed", fs::perms::all);
   fs::permissions(work_ / "locked.tpl", fs::perms::owner_read | fs::perms::owner_write);
   EXPECT_EQ(Snapshot(work_), before);
 }
@@ -883,15 +902,16 @@ TEST_F(TarvickCli, ManifestErrorsNameFileAndLineAndWriteNothing) {
        "USESCLAUSE = , Y\n", {},
        "m.ini:7: unit B: Macro LISTCLASSNAME is undefined. Give it a value in the manifest, or set "
        "allow-undefined = true."},
-      {"missing template", good + "template = none.tpl\n", {}, "m.ini:1: unit A: Cannot open file none.tpl"},
+      {"missing template", good + "template = none.tpl\n", {}, "m.ini:1: unit A: Cannot open file none.tpl: No such file or directory"},
       {"malformed template", good + "[B]\ntemplate = bad.tpl\n", {},
-       "m.ini:5: unit B: Macro delimiter \">\" not found in line Y."},
+       "m.ini:5: unit B: bad.tpl:2: Macro delimiter \">\" not found in line Y."},
       // A later unit's error keeps the earlier, good units from being written.
       {"second unit fails", good + "[B]\nallow-undefined = 1\nUSESCLAUSE = <!Nothing>\n", {},
        "m.ini:5: unit B: Unknown macro Nothing encountered!"},
       {"unknown unit named", good, {"A", "C"}, "no unit C in m.ini"},
-      {"output directory is a file", good + "output = m.ini\n", {},
-       "m.ini:1: unit A: Unable to create directory m.ini"},
+      {"output directory is a file", good + "[B]\nDATATYPE = Integer\nLISTCLASSNAME = TB\nUSESCLAUSE = ,X\n"
+       "output = m.ini\n", {},
+       "m.ini:5: unit B: Unable to create directory m.ini: Not a directory"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
