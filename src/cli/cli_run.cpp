@@ -15,6 +15,7 @@
 #include "engine/macro_table.hpp"
 #include "engine/messages.hpp"
 #include "engine/name_compare.hpp"
+#include "engine/platform.hpp"
 #include "engine/scanner.hpp"
 #include "engine/template_file.hpp"
 #include "engine/unit_writer.hpp"
@@ -54,6 +55,35 @@ void AtTemplateLine(const std::optional<std::string>& template_path, Step&& step
   } catch (const TemplateLineError& error) {
     if (!template_path) throw;
     throw EMacroError(TemplateLineText(*template_path, error.line(), error.what()));
+  }
+}
+
+// Nothing reaches standard output after an error: a regular file there takes the pieces as they
+// come and is cut back if a later line fails; anything else gets the unit once it is complete.
+void WriteUnitToStdout(const std::optional<std::string>& template_path, const TemplateLines& lines,
+                       const TemplateScanner& scanner) {
+  platform::StdoutFile file;
+  std::fflush(stdout);
+  if (!file.Start()) {
+    std::string unit;
+    AtTemplateLine(template_path, [&] { unit = ExpandUnit(lines, scanner); });
+    WriteStdout(unit);
+    return;
+  }
+  std::error_code write_error;
+  try {
+    AtTemplateLine(template_path, [&] {
+      ExpandUnitPieces(lines, scanner, [&](std::string_view piece) {
+        if (!write_error) write_error = file.Write(piece.data(), piece.size());
+      });
+    });
+  } catch (...) {
+    file.TakeBack();
+    throw;
+  }
+  if (write_error) {
+    file.TakeBack();
+    throw FileError(std::string(tarvick::messages::kStreamWriteError), write_error);
   }
 }
 
@@ -126,9 +156,7 @@ int Run(const CliOptions& options, std::optional<std::time_t> epoch) {
   }
 
   if (options.to_stdout) {
-    std::string unit;
-    AtTemplateLine(options.template_path, [&] { unit = ExpandUnit(lines, scanner); });
-    WriteStdout(unit);
+    WriteUnitToStdout(options.template_path, lines, scanner);
     return 0;
   }
 

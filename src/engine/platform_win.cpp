@@ -137,6 +137,15 @@ void TempFile::Remove() noexcept {
   }
 }
 
+// Standard output is always kept until complete here.
+bool StdoutFile::Start() { return false; }
+
+std::error_code StdoutFile::Write(const char*, std::size_t) {
+  return std::make_error_code(std::errc::operation_not_supported);
+}
+
+void StdoutFile::TakeBack() noexcept {}
+
 void IgnoreFileSizeSignal() {}
 
 }  // namespace tarvick::platform

@@ -89,6 +89,10 @@ void GenerateUnit(const TemplateLines& lines, const TemplateScanner& scanner, co
   }
 }
 
+void ExpandUnitPieces(const TemplateLines& lines, const TemplateScanner& scanner, const PieceSink& sink) {
+  ExpandLines(lines, scanner, sink);
+}
+
 std::string ExpandUnit(const TemplateLines& lines, const TemplateScanner& scanner) {
   std::string out;
   ExpandLines(lines, scanner, [&out](std::string_view piece) { out.append(piece); });

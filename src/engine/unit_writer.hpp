@@ -39,6 +39,14 @@ PathParts SplitTargetPath(std::string_view path, PathStyle style = kNativePathSt
 void GenerateUnit(const TemplateLines& lines, const TemplateScanner& scanner, const std::string& target_path,
                   const ReportFn& report);
 
+/// Receives a unit's bytes in order, in pieces that stay valid only during the call.
+using PieceSink = std::function<void(std::string_view bytes)>;
+
+/// Expands every template line and passes the unit's bytes, CR LF after every line, to `sink` in
+/// pieces of about 1 MiB; throws TemplateLineError for a line that cannot be expanded, after the
+/// pieces of the lines before it.
+void ExpandUnitPieces(const TemplateLines& lines, const TemplateScanner& scanner, const PieceSink& sink);
+
 /// Expands every template line and returns the unit's bytes, CR LF after every line; throws
 /// TemplateLineError for a line that cannot be expanded.
 std::string ExpandUnit(const TemplateLines& lines, const TemplateScanner& scanner);

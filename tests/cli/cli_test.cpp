@@ -106,7 +106,7 @@ class TarvickCli : public ::testing::Test {
     const pid_t pid = ::fork();
     if (pid == 0) {
       const int in = ::open("/dev/null", O_RDONLY);
-      const int out = ::open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      const int out = ::open(out_path.c_str(), O_WRONLY | O_CREAT | stdout_flags_, 0644);
       const int err = ::open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       if (in < 0 || out < 0 || err < 0 || ::dup2(in, 0) < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0 ||
           ::chdir(work_.c_str()) != 0) {
@@ -149,6 +149,9 @@ class TarvickCli : public ::testing::Test {
   // Limits of the program's process: the largest file it may write, and whether it runs without root.
   std::optional<rlim_t> file_size_limit_;
   bool without_root_ = false;
+  // How a standard output given by path is opened besides for writing: emptied, appended to, or
+  // neither (written from its start over what is there).
+  int stdout_flags_ = O_TRUNC;
 };
 
 // The unit that the engine itself generates from `lines` with these values and options.
@@ -991,4 +994,52 @@ TEST_F(TarvickCli, ReadmeManifestExampleWorksVerbatim) {
   EXPECT_THAT(shapes, ::testing::HasSubstr("\r\n  TShapeList = class(TObjectList)\r\n"));
   EXPECT_THAT(shapes, ::testing::HasSubstr("\r\n{$DEFINE TVK_OWNSOBJECTS}\r\n{$DEFINE TVK_USECOMPAREPROC}\r\n"));
   EXPECT_THAT(ReadBytes(work_ / "examples/units/IntLists.pas"), ::testing::HasSubstr("\r\n  TIntList = Class("));
+}
+
+// A regular file on standard output takes the unit as it is expanded; when a later line fails,
+// or the file cannot take it all, it is cut back to what it held before the run.
+TEST_F(TarvickCli, StdoutFileKeepsItsContentAfterAnError) {
+  std::string text;
+  for (int i = 0; i < 30000; ++i) text.append("line <!X> ").append(90, 'y').append("\r\n");  // 3 MB
+  WriteBytes(work_ / "t.tpl", text + "<!X>\n<!Y>\n");
+  WriteBytes(work_ / "good.tpl", text + "<!Y>");
+  std::string unit;
+  for (int i = 0; i < 30000; ++i) unit.append("line x ").append(90, 'y').append("\r\n");
+  unit.append("\r\n");
+  struct Case {
+    std::string name;
+    int flags;
+    std::string before;
+    std::optional<rlim_t> limit;
+    std::string args_template;
+    int status;
+    std::string err;
+    std::string after;
+  };
+  const std::string old = "kept from before\n";
+  const std::vector<Case> cases = {
+      {"emptied, then a line fails", O_TRUNC, old, {}, "t.tpl", 1,
+       "tarvick-cli: t.tpl:30002: Unknown macro Missing encountered!\n", ""},
+      {"appended to, then a line fails", O_APPEND, old, {}, "t.tpl", 1,
+       "tarvick-cli: t.tpl:30002: Unknown macro Missing encountered!\n", old},
+      {"appended to, then the file is full", O_APPEND, old, 1 << 20, "good.tpl", 1,
+       "tarvick-cli: Stream write error: File too large\n", old},
+      {"appended to", O_APPEND, old, {}, "good.tpl", 0, "", old + unit},
+      // Bytes after the offset would be lost by cutting back: the unit is kept until complete.
+      {"written over, then a line fails", 0, old, {}, "t.tpl", 1,
+       "tarvick-cli: t.tpl:30002: Unknown macro Missing encountered!\n", old},
+  };
+  const fs::path out = root_ / "unit.out";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes(out, c.before);
+    stdout_flags_ = c.flags;
+    file_size_limit_ = c.limit;
+    const std::string y = c.args_template == "t.tpl" ? "Y=<!Missing>" : "Y=";
+    const Result result = Run({"--stdout", c.args_template, "-D", "X=x", "-D", y, "--allow-undefined"}, kEpoch,
+                              out.string());
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_EQ(result.err, c.err);
+    EXPECT_TRUE(ReadBytes(out) == c.after) << ReadBytes(out).size();
+  }
 }
