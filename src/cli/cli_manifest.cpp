@@ -114,8 +114,8 @@ class ManifestRun {
       }
       ++stale;
       const bool exists = TargetFileExists(job->target);
-      const std::string message = tarvick::messages::Format(
-          exists ? messages::kManifestDiffers : messages::kManifestMissing, job->target);
+      const std::string message =
+          tarvick::messages::Format(exists ? messages::kManifestDiffers : messages::kManifestMissing, job->target);
       std::fprintf(stderr, "%s: %s\n", messages::kProgramName.data(), UnitMessage(*job, message).c_str());
     }
     WriteStdout(Summary(messages::kManifestChecked, fresh, stale) + "\n");
@@ -137,8 +137,8 @@ class ManifestRun {
 
   std::string Summary(std::string_view pattern, int first, int second) const {
     const int units = first + second;
-    return tarvick::messages::Format(pattern, {std::to_string(units), units == 1 ? "unit" : "units",
-                                               std::to_string(first), std::to_string(second)});
+    return tarvick::messages::Format(
+        pattern, {std::to_string(units), units == 1 ? "unit" : "units", std::to_string(first), std::to_string(second)});
   }
 
   const LoadedTemplate& Load(const std::optional<std::string>& path) {
@@ -200,14 +200,15 @@ class ManifestRun {
       bool used = false;
       for (const auto& job : jobs_) used = used || RowOf(job->scanner.TemplateMacros(), value.name) >= 0;
       if (used) continue;
-      const bool builtin = MacroRegistryHasBuiltin(value.name);
-      throw ManifestError(ManifestMessage(
-          manifest_.path, value.line,
-          tarvick::messages::Format(builtin ? messages::kBuiltinMacro : messages::kManifestUnknownDefault, value.name)));
+      const bool builtin = IsBuiltinMacro(value.name);
+      throw ManifestError(
+          ManifestMessage(manifest_.path, value.line,
+                          tarvick::messages::Format(
+                              builtin ? messages::kBuiltinMacro : messages::kManifestUnknownDefault, value.name)));
     }
   }
 
-  static bool MacroRegistryHasBuiltin(std::string_view name) {
+  static bool IsBuiltinMacro(std::string_view name) {
     VectorMacroTable table;
     FixedOptions options;
     MacroRegistry registry(table, options);
