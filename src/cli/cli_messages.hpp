@@ -36,8 +36,41 @@ inline constexpr std::string_view kUnableToCreateDirectory = "Unable to create d
 #define TARVICK_HELP_UNIT_FILE "DIR/UNITNAME.pas"
 #endif
 
+inline constexpr std::string_view kAtLine = "%s:%s: %s";
+
+inline constexpr std::string_view kManifestWith = "%s cannot be used with --manifest";
+inline constexpr std::string_view kEmptyManifest = "--manifest needs a file name";
+inline constexpr std::string_view kCheckWithoutManifest = "--check needs --manifest";
+inline constexpr std::string_view kArgumentNotExpected = "The following argument was not expected: %s";
+inline constexpr std::string_view kArgumentsNotExpected = "The following arguments were not expected: %s";
+
+inline constexpr std::string_view kManifestAt = "%s:%s: %s";
+inline constexpr std::string_view kManifestMalformedLine =
+    "malformed line '%s': expected [UNIT], NAME = VALUE, or a comment starting with ';' or '#'";
+inline constexpr std::string_view kManifestOutsideSection = "'%s' comes before the first section";
+inline constexpr std::string_view kManifestSectionTwice = "section [%s] is given twice (first on line %s)";
+inline constexpr std::string_view kManifestUnknownOption =
+    "unknown option '%s' (the options are owns-objects, use-pointers and compare-proc)";
+inline constexpr std::string_view kManifestOwnsWithPointers = "owns-objects and use-pointers cannot be used together";
+inline constexpr std::string_view kManifestBadBoolean = "%s must be true or false (yes/no, 1/0), not '%s'";
+inline constexpr std::string_view kManifestEmptySetting = "%s needs a value";
+inline constexpr std::string_view kManifestUnitNameKey = "UNITNAME is the name of the unit's section and takes no value";
+inline constexpr std::string_view kManifestNotAUnitMacro = "no macro '%s' in the template of unit %s";
+inline constexpr std::string_view kManifestUnknownDefault = "unknown setting '%s', and no unit's template has such a macro";
+inline constexpr std::string_view kManifestUnitError = "unit %s: %s";
+inline constexpr std::string_view kManifestUnitUndefined =
+    "Macro %s is undefined. Give it a value in the manifest, or set allow-undefined = true.";
+inline constexpr std::string_view kManifestUnitsUndefined =
+    "Macros %s are undefined. Give them values in the manifest, or set allow-undefined = true.";
+inline constexpr std::string_view kManifestNoSuchUnit = "no unit %s in %s";
+inline constexpr std::string_view kManifestMissing = "%s is missing";
+inline constexpr std::string_view kManifestDiffers = "%s is out of date";
+inline constexpr std::string_view kManifestWritten = "%s %s: %s written, %s unchanged";
+inline constexpr std::string_view kManifestChecked = "%s %s: %s up to date, %s out of date";
+
 inline constexpr std::string_view kHelp =
     "Usage: tarvick-cli [OPTION]... [TEMPLATE]\n"
+    "  or:  tarvick-cli --manifest FILE [--check] [UNIT]...\n"
     "Generate an Object Pascal unit that declares a typed list class, from TEMPLATE\n"
     "or, without it, from the built-in default template.\n"
     "\n"
@@ -53,6 +86,11 @@ inline constexpr std::string_view kHelp =
     "      --force              replace an existing unit file\n"
     "      --stdout             write the unit to standard output, not to a file\n"
     "      --list-macros        print the template's macros, one a line, and exit\n"
+    "      --manifest FILE      generate every unit that the INI file FILE lists, or\n"
+    "                             only the UNITs named after it; units whose bytes\n"
+    "                             are unchanged are not rewritten\n"
+    "      --check              with --manifest: write nothing, and fail naming every\n"
+    "                             unit whose file is missing or out of date\n"
     "  -h, --help               display this help and exit\n"
     "      --version            output version information and exit\n"
     "\n"

@@ -15,7 +15,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
   ParsedCommandLine parsed;
   CliOptions& options = parsed.options;
   std::vector<std::string> defines;
-  std::string template_path;
+  std::vector<std::string> arguments;
 
   CLI::App app{std::string(messages::kProgramName)};
   app.set_help_flag("-h,--help");
@@ -30,7 +30,10 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
   app.add_flag("--force", options.force);
   app.add_flag("--allow-undefined", options.allow_undefined);
   CLI::Option* output_dir = app.add_option("-o,--output-dir", options.output_dir);
-  CLI::Option* template_option = app.add_option("TEMPLATE", template_path);
+  CLI::Option* manifest = app.add_option("--manifest", options.manifest_path);
+  app.add_flag("--check", options.check);
+  // TEMPLATE, or the UNITs of a manifest.
+  app.add_option("TEMPLATE", arguments);
 
   try {
     app.parse(argc, argv);
@@ -44,8 +47,34 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     throw UsageError(error.what());
   }
 
-  if (template_option->count() > 0) options.template_path = template_path;
   for (const std::string& define : defines) options.defines.push_back(SplitDefine(define));
+  if (manifest->count() > 0) {
+    if (options.manifest_path->empty()) throw UsageError(std::string(messages::kEmptyManifest));
+    // A manifest gives the values, options and paths of every unit itself.
+    const std::pair<bool, const char*> excluded[] = {
+        {!defines.empty(), "-D"},
+        {options.owns_objects, "--owns-objects"},
+        {options.use_pointers, "--use-pointers"},
+        {options.compare_proc, "--compare-proc"},
+        {options.allow_undefined, "--allow-undefined"},
+        {output_dir->count() > 0, "--output-dir"},
+        {options.to_stdout, "--stdout"},
+        {options.list_macros, "--list-macros"},
+    };
+    for (const auto& [given, name] : excluded) {
+      if (given) throw UsageError(tarvick::messages::Format(messages::kManifestWith, name));
+    }
+    options.units = std::move(arguments);
+    return parsed;
+  }
+  if (options.check) throw UsageError(std::string(messages::kCheckWithoutManifest));
+  if (arguments.size() > 1) {
+    std::string extra;
+    for (std::size_t i = 1; i < arguments.size(); ++i) extra.append(i > 1 ? " " : "").append(arguments[i]);
+    throw UsageError(tarvick::messages::Format(
+        arguments.size() == 2 ? messages::kArgumentNotExpected : messages::kArgumentsNotExpected, extra));
+  }
+  if (!arguments.empty()) options.template_path = arguments.front();
   if (options.owns_objects && options.use_pointers) throw UsageError(std::string(messages::kOwnsWithPointers));
   if (output_dir->count() > 0 && options.output_dir.empty()) throw UsageError(std::string(messages::kEmptyOutputDir));
   if (options.to_stdout) {

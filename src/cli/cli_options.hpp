@@ -33,6 +33,10 @@ struct CliOptions {
   bool force = false;
   bool allow_undefined = false;
   std::string output_dir = ".";
+  /// The manifest that lists the units to generate, and the units of it named on the command line.
+  std::optional<std::string> manifest_path;
+  std::vector<std::string> units;
+  bool check = false;
 };
 
 /// What the command line asks the program to do.

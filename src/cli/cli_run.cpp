@@ -1,11 +1,13 @@
 #include "cli/cli_run.hpp"
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <system_error>
 #include <vector>
 
+#include "cli/cli_manifest.hpp"
 #include "cli/cli_messages.hpp"
 #include "engine/generate.hpp"
 #include "engine/macro_error.hpp"
@@ -14,6 +16,7 @@
 #include "engine/messages.hpp"
 #include "engine/name_compare.hpp"
 #include "engine/scanner.hpp"
+#include "engine/standard_output.hpp"
 #include "engine/target_path.hpp"
 #include "engine/template_file.hpp"
 #include "engine/unit_writer.hpp"
@@ -45,9 +48,63 @@ void ApplyDefines(const std::vector<Define>& defines, const TemplateScanner& sca
   }
 }
 
+// Runs `step`; an error of a template file's line gets the file and the line in front.
+template <typename Step>
+void AtTemplateLine(const std::optional<std::string>& template_path, Step&& step) {
+  try {
+    step();
+  } catch (const TemplateLineError& error) {
+    if (!template_path) throw;
+    throw EMacroError(TemplateLineText(*template_path, error.line(), error.what()));
+  }
+}
+
+// Nothing reaches standard output after an error: a regular file there takes the pieces as they
+// come and is cut back if a later line fails; anything else gets the unit once it is complete.
+void WriteUnitToStdout(const std::optional<std::string>& template_path, const TemplateLines& lines,
+                       const TemplateScanner& scanner) {
+  StdoutFile file;
+  std::fflush(stdout);
+  if (!file.Start()) {
+    std::string unit;
+    AtTemplateLine(template_path, [&] { unit = ExpandUnit(lines, scanner); });
+    WriteStdout(unit);
+    return;
+  }
+  std::error_code write_error;
+  try {
+    AtTemplateLine(template_path, [&] {
+      ExpandUnitPieces(lines, scanner, [&](std::string_view piece) {
+        if (!write_error) write_error = file.Write(piece.data(), piece.size());
+      });
+    });
+  } catch (...) {
+    file.TakeBack();
+    throw;
+  }
+  if (write_error) {
+    file.TakeBack();
+    throw FileError(std::string(tarvick::messages::kStreamWriteError), write_error);
+  }
+}
+
 std::string UndefinedMacrosError(const std::vector<std::string>& names) {
   return tarvick::messages::Format(names.size() == 1 ? messages::kMacroUndefined : messages::kMacrosUndefined,
                                    JoinMacroNames(names));
+}
+
+}  // namespace
+
+std::string ErrorText(const std::exception& error) {
+  std::string text = error.what();
+  if (const auto* file_error = dynamic_cast<const FileError*>(&error); file_error != nullptr && file_error->code()) {
+    text.append(": ").append(file_error->code().message());
+  }
+  return text;
+}
+
+std::string TemplateLineText(std::string_view template_path, std::size_t line, std::string_view message) {
+  return tarvick::messages::Format(messages::kAtLine, {template_path, std::to_string(line), message});
 }
 
 void CreateOutputDirectory(const std::string& directory) {
@@ -56,16 +113,17 @@ void CreateOutputDirectory(const std::string& directory) {
   }
 }
 
-}  // namespace
-
 void WriteStdout(std::string_view bytes) {
+  errno = 0;
   const bool written = std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size();
   if (!written || std::fflush(stdout) != 0) {
-    throw FileError(std::string(tarvick::messages::kStreamWriteError), std::make_error_code(std::errc::io_error));
+    const std::error_code reason(errno != 0 ? errno : EIO, std::generic_category());
+    throw FileError(std::string(tarvick::messages::kStreamWriteError), reason);
   }
 }
 
-void Run(const CliOptions& options, std::optional<std::time_t> epoch) {
+int Run(const CliOptions& options, std::optional<std::time_t> epoch) {
+  if (options.manifest_path) return RunManifest(options, epoch);
   // The template is used as its bytes, split into lines as it is read: a large file is never
   // copied line by line.
   TemplateBytes file;
@@ -78,14 +136,14 @@ void Run(const CliOptions& options, std::optional<std::time_t> epoch) {
   if (epoch) today = [instant = *epoch] { return UtcDate(instant); };
   MacroRegistry registry(table, checked, std::move(today));
   TemplateScanner scanner(registry, table);
-  scanner.BuildMacroLists(lines);
+  AtTemplateLine(options.template_path, [&] { scanner.BuildMacroLists(lines); });
   ApplyDefines(options.defines, scanner, table);
 
   if (options.list_macros) {
     std::string listing;
     for (const std::string& name : scanner.TemplateMacros()) listing.append(name).append("\n");
     WriteStdout(listing);
-    return;
+    return 0;
   }
 
   // Blank values are checked first, as the window asks about them before anything else.
@@ -95,8 +153,8 @@ void Run(const CliOptions& options, std::optional<std::time_t> epoch) {
   }
 
   if (options.to_stdout) {
-    WriteStdout(ExpandUnit(lines, scanner));
-    return;
+    WriteUnitToStdout(options.template_path, lines, scanner);
+    return 0;
   }
 
   // The unit name is resolved before the directory is made, so that a refused name leaves
@@ -105,10 +163,13 @@ void Run(const CliOptions& options, std::optional<std::time_t> epoch) {
   CreateOutputDirectory(options.output_dir);
   const std::string target = FormTargetPath(options.output_dir, unit_name);
   if (!options.force && TargetFileExists(target)) {
-    throw FileError(tarvick::messages::Format(messages::kFileExistsNoForce, target),
-                    std::make_error_code(std::errc::file_exists));
+    // The text says why already.
+    throw FileError(tarvick::messages::Format(messages::kFileExistsNoForce, target), std::error_code());
   }
-  GenerateUnit(lines, scanner, target, [](const std::string& report) { WriteStdout(report + "\n"); });
+  AtTemplateLine(options.template_path, [&] {
+    GenerateUnit(lines, scanner, target, [](const std::string& report) { WriteStdout(report + "\n"); });
+  });
+  return 0;
 }
 
 }  // namespace tarvick::cli

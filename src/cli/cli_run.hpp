@@ -1,17 +1,32 @@
 #pragma once
 
+#include <cstddef>
 #include <ctime>
+#include <exception>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "cli/cli_options.hpp"
 
 namespace tarvick::cli {
 
 /// Reads the template, applies the -D values and either lists the macros, writes the unit to
-/// standard output or generates the unit file, printing the report line. `epoch` replaces
-/// today's date for DATE. Throws UsageError for a -D name that is not a template macro, and the
-/// engine's EMacroError, FileError or std::runtime_error for every other failure.
-void Run(const CliOptions& options, std::optional<std::time_t> epoch);
+/// standard output or generates the unit file, printing the report line; with a manifest,
+/// runs RunManifest. `epoch` replaces today's date for DATE. Returns the exit status. Throws
+/// UsageError for a -D name that is not a template macro, and the engine's EMacroError,
+/// FileError or std::runtime_error for every other failure.
+int Run(const CliOptions& options, std::optional<std::time_t> epoch);
+
+/// The text of an error as the command line prints it: a FileError's text with the system's
+/// reason after it ("Cannot open file t.tpl: Permission denied"), any other error's what().
+std::string ErrorText(const std::exception& error);
+
+/// The text of a template error with the template file and line in front ("t.tpl:12: ...").
+std::string TemplateLineText(std::string_view template_path, std::size_t line, std::string_view message);
+
+/// Creates `directory` with its missing parents; throws FileError "Unable to create directory %s".
+void CreateOutputDirectory(const std::string& directory);
 
 /// Writes `bytes` to standard output unchanged; throws FileError "Stream write error" when
 /// standard output does not take them all.

@@ -7,6 +7,7 @@
 #include "cli/cli_messages.hpp"
 #include "cli/cli_options.hpp"
 #include "cli/cli_run.hpp"
+#include "engine/standard_output.hpp"
 #include "engine/unit_writer.hpp"
 
 namespace {
@@ -39,14 +40,13 @@ int main(int argc, char** argv) {
       case cli::Action::Run:
         break;
     }
-    cli::Run(parsed.options, cli::ParseSourceDateEpoch(std::getenv("SOURCE_DATE_EPOCH")));
-    return EXIT_SUCCESS;
+    return cli::Run(parsed.options, cli::ParseSourceDateEpoch(std::getenv("SOURCE_DATE_EPOCH")));
   } catch (const cli::UsageError& error) {
     PrintError(error.what());
     std::fprintf(stderr, "%s\n", cli::messages::kTryHelp.data());
     return kExitUsage;
   } catch (const std::exception& error) {
-    PrintError(error.what());
+    PrintError(cli::ErrorText(error).c_str());
     return kExitFailure;
   }
 }

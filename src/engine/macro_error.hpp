@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <exception>
 #include <stdexcept>
 #include <string>
@@ -11,6 +12,19 @@ namespace tarvick {
 class EMacroError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
+};
+
+/// An EMacroError met on one template line: what() is the engine's text unchanged, and the
+/// line's 1-based number (by the template line rules) comes with it, for front ends that name it.
+class TemplateLineError : public EMacroError {
+ public:
+  TemplateLineError(const std::string& message, std::size_t line) : EMacroError(message), line_(line) {}
+
+  /// The 1-based number of the template line.
+  std::size_t line() const noexcept { return line_; }
+
+ private:
+  std::size_t line_;
 };
 
 /// Silent abort: ends the current command and is never shown to the user.

@@ -231,10 +231,19 @@ TemplateScanner::~TemplateScanner() = default;
 
 void TemplateScanner::BuildMacroLists(const TemplateLines& lines) {
   registry_.RegisterBuiltinMacros();
-  if (lines.HoldsBytes()) {
-    CollectTemplateMacros(lines.Bytes());
-  } else {
-    lines.ForEach([this](std::string_view line) { CollectMacros(line); });
+  try {
+    if (lines.HoldsBytes()) {
+      CollectTemplateMacros(lines.Bytes());
+    } else {
+      lines.ForEach([this](std::string_view line) { CollectMacros(line); });
+    }
+  } catch (const EMacroError& error) {
+    // A scanner of its own finds the line, so that this one's macros stay as the failed pass left them.
+    VectorMacroTable table;
+    const FixedOptions options;
+    MacroRegistry registry(table, options);
+    TemplateScanner probe(registry, table);
+    RethrowWithLine(error, lines, [&probe](std::string_view line) { probe.CollectMacros(line); });
   }
   const int count = static_cast<int>(FTemplateMacros.size());
   if (count != table_.RowCount()) table_.SetRowCount(count);

@@ -62,8 +62,8 @@ class TemplateScanner {
   ~TemplateScanner();
 
   /// Registers the built-in macros, collects the macros of every line, then sizes the table to
-  /// one row per macro (at least 1) and writes the names into column 0. Throws EMacroError on
-  /// a malformed line, leaving the table untouched.
+  /// one row per macro (at least 1) and writes the names into column 0. Throws TemplateLineError
+  /// (an EMacroError naming the line) on a malformed line, leaving the table untouched.
   void BuildMacroLists(const TemplateLines& lines);
 
   /// Appends to the template macros every new, non-built-in name referenced in `line`;

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/macro_error.hpp"
+
 namespace tarvick {
 
 namespace detail {
@@ -66,5 +68,27 @@ class TemplateLines {
 
 /// Splits template bytes into lines by the rules of ForEachTemplateLine.
 std::vector<std::string> ParseTemplate(std::string_view bytes);
+
+/// Called in the handler of `error`: rethrows it as a TemplateLineError naming the first line
+/// (1-based) on which `probe` throws EMacroError, or unchanged when it has a line already or no
+/// line throws. For error paths only, as it goes over the lines once more.
+template <typename Probe>
+[[noreturn]] void RethrowWithLine(const EMacroError& error, const TemplateLines& lines, Probe&& probe) {
+  if (dynamic_cast<const TemplateLineError*>(&error) == nullptr) {
+    std::size_t number = 0;
+    std::size_t failing = 0;
+    lines.ForEach([&](std::string_view line) {
+      ++number;
+      if (failing != 0) return;
+      try {
+        probe(line);
+      } catch (const EMacroError&) {
+        failing = number;
+      }
+    });
+    if (failing != 0) throw TemplateLineError(error.what(), failing);
+  }
+  throw;
+}
 
 }  // namespace tarvick

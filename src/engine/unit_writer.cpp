@@ -17,7 +17,7 @@ namespace {
 constexpr std::size_t kPieceSize = std::size_t{1} << 20;
 
 // Expands every line, CR LF after each, passing the output to `sink` in pieces.
-void ExpandLines(const TemplateLines& lines, const TemplateScanner& scanner, const OutputSink& sink) {
+void ExpandLinesOnce(const TemplateLines& lines, const TemplateScanner& scanner, const OutputSink& sink) {
   if (lines.HoldsBytes()) {
     ExpandTemplateBytes(scanner, lines.Bytes(), kPieceSize, sink);
     return;
@@ -33,6 +33,20 @@ void ExpandLines(const TemplateLines& lines, const TemplateScanner& scanner, con
     }
   });
   if (!buffer.empty()) sink(buffer);
+}
+
+// Expands every line, CR LF after each, passing the output to `sink` in pieces; an error names
+// the template line it was met on.
+void ExpandLines(const TemplateLines& lines, const TemplateScanner& scanner, const OutputSink& sink) {
+  try {
+    ExpandLinesOnce(lines, scanner, sink);
+  } catch (const EMacroError& error) {
+    std::string scratch;
+    RethrowWithLine(error, lines, [&](std::string_view line) {
+      scratch.clear();
+      scanner.ExpandLineInto(line, scratch);
+    });
+  }
 }
 
 }  // namespace
@@ -64,14 +78,22 @@ void GenerateUnit(const TemplateLines& lines, const TemplateScanner& scanner, co
   }
 }
 
+void ExpandUnitPieces(const TemplateLines& lines, const TemplateScanner& scanner, const PieceSink& sink) {
+  ExpandLines(lines, scanner, sink);
+}
+
 std::string ExpandUnit(const TemplateLines& lines, const TemplateScanner& scanner) {
   std::string out;
   ExpandLines(lines, scanner, [&out](std::string_view piece) { out.append(piece); });
   return out;
 }
 
-void IgnoreFileSizeSignal() { platform::IgnoreFileSizeSignal(); }
+void WriteUnitBytes(const std::string& target_path, std::string_view bytes) {
+  AtomicFileWriter writer(target_path);
+  writer.Write(bytes);
+  writer.Commit();
+}
 
-void BinaryStandardStreams() { platform::BinaryStandardStreams(); }
+void IgnoreFileSizeSignal() { platform::IgnoreFileSizeSignal(); }
 
 }  // namespace tarvick

@@ -17,6 +17,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <chrono>
 #include <iterator>
 #include <map>
 #include <optional>
@@ -41,6 +43,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kProgram = TARVICK_CLI_PATH;
+// The system's text for a file operation on a directory, as the program reports it.
+const std::string kIsADirectory = std::make_error_code(std::errc::is_a_directory).message();
 // 2023-11-14 22:13:20 UTC.
 constexpr const char* kEpoch = "1700000000";
 constexpr std::time_t kEpochValue = 1700000000;
@@ -200,7 +204,7 @@ class TarvickCli : public ::testing::Test {
     const pid_t pid = ::fork();
     if (pid == 0) {
       const int in = ::open("/dev/null", O_RDONLY);
-      const int out = ::open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      const int out = ::open(out_path.c_str(), O_WRONLY | O_CREAT | stdout_flags_, 0644);
       const int err = ::open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       if (in < 0 || out < 0 || err < 0) ChildFails("open stdin, stdout or stderr");
       if (::dup2(in, 0) < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0) ChildFails("dup2");
@@ -273,6 +277,9 @@ class TarvickCli : public ::testing::Test {
   // Limits of the program's process: the largest file it may write, and whether it runs without root.
   std::optional<rlim_t> file_size_limit_;
   bool without_root_ = false;
+  // How a standard output given by path is opened besides for writing: emptied, appended to, or
+  // neither (written from its start over what is there).
+  int stdout_flags_ = O_TRUNC;
 #endif
 };
 
@@ -334,6 +341,18 @@ TEST_F(TarvickCli, UsageErrorsExitWithTwoAndTouchNothing) {
       {{"-o", "", "t.tpl"}, kEpoch, "--output-dir needs a directory name"},
       {{"--stdout", "-o", "out", "t.tpl"}, kEpoch, "--stdout cannot be used with --output-dir"},
       {{"--stdout", "--force", "t.tpl"}, kEpoch, "--stdout cannot be used with --force"},
+      {{"t.tpl", "u.tpl", "v.tpl"}, kEpoch, "The following arguments were not expected: u.tpl v.tpl"},
+      {{"--manifest", "m.ini", "--stdout"}, kEpoch, "--stdout cannot be used with --manifest"},
+      {{"--list-macros", "--manifest", "m.ini"}, kEpoch, "--list-macros cannot be used with --manifest"},
+      {{"--manifest", "m.ini", "-D", "X=1"}, kEpoch, "-D cannot be used with --manifest"},
+      {{"--manifest", "m.ini", "-o", "out"}, kEpoch, "--output-dir cannot be used with --manifest"},
+      {{"--manifest", "m.ini", "--owns-objects"}, kEpoch, "--owns-objects cannot be used with --manifest"},
+      {{"--manifest", "m.ini", "--use-pointers"}, kEpoch, "--use-pointers cannot be used with --manifest"},
+      {{"--manifest", "m.ini", "--compare-proc"}, kEpoch, "--compare-proc cannot be used with --manifest"},
+      {{"--manifest", "m.ini", "--allow-undefined"}, kEpoch, "--allow-undefined cannot be used with --manifest"},
+      {{"--manifest", ""}, kEpoch, "--manifest needs a file name"},
+      {{"--manifest"}, kEpoch, "--manifest: 1 required TEXT missing"},
+      {{"--check", "t.tpl"}, kEpoch, "--check needs --manifest"},
       {{"--list-macros"},
        "",
        "SOURCE_DATE_EPOCH must be a whole number of seconds since 1970-01-01 00:00:00 UTC, not ''"},
@@ -359,6 +378,7 @@ TEST_F(TarvickCli, UsageErrorsExitWithTwoAndTouchNothing) {
   };
   WriteBytes(work_ / "t.tpl", "Unit <!UNITNAME>;\r\n");
   WriteBytes(work_ / "plain.tpl", "Unit Plain;\r\n");
+  WriteBytes(work_ / "m.ini", "[A]\r\n");
   const auto before = Snapshot(work_);
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.args));
@@ -379,24 +399,28 @@ TEST_F(TarvickCli, ErrorsExitWithOneAndWriteNothing) {
   };
   const std::string unit = "Unit <!UNITNAME>;\r\n<!X>\r\n";
   const std::vector<Case> cases = {
-      {"missing template", "", {"missing.tpl"}, "Cannot open file missing.tpl"},
-      {"template is a directory", "", {"sub"}, "Cannot open file sub"},
+      {"missing template", "", {"missing.tpl"}, "Cannot open file missing.tpl: No such file or directory"},
+      {"template is a directory", "", {"sub"}, "Cannot open file sub: Is a directory"},
       {"malformed template",
        "Unit <!A>; <!UNITNAME\r\n",
        {"t.tpl", "--list-macros"},
-       "Macro delimiter \">\" not found in line UNITNAME."},
+       "t.tpl:1: Macro delimiter \">\" not found in line UNITNAME."},
+      {"malformed template, later line",
+       "a\r\nb\r<!X>\n<!UNITNAME\r\n",
+       {"t.tpl"},
+       "t.tpl:4: Macro delimiter \">\" not found in line UNITNAME."},
       {"malformed value",
        "a <!X> b\r\n",
        {"t.tpl", "--stdout", "-D", "X=<!FOO"},
-       "Macro delimiter \">\" not found in line a <!FOO b."},
+       "t.tpl:1: Macro delimiter \">\" not found in line a <!FOO b."},
       {"unknown macro in value, stdout",
        "<!X>\r\n",
        {"t.tpl", "--stdout", "-D", "X=<!FOO>"},
-       "Unknown macro FOO encountered!"},
+       "t.tpl:1: Unknown macro FOO encountered!"},
       {"unknown macro in value, file",
        unit,
        {"t.tpl", "-D", "UNITNAME=U", "-D", "X=<!FOO>"},
-       "Unknown macro FOO encountered!"},
+       "t.tpl:2: Unknown macro FOO encountered!"},
       {"one blank value",
        unit,
        {"t.tpl", "-D", "UNITNAME=U", "-D", "X= \t "},
@@ -428,11 +452,11 @@ TEST_F(TarvickCli, ErrorsExitWithOneAndWriteNothing) {
       {"output directory is a file",
        unit,
        {"t.tpl", "-D", "UNITNAME=U", "-D", "X=1", "-o", "t.tpl/sub"},
-       "Unable to create directory t.tpl/sub"},
+       "Unable to create directory t.tpl/sub: Not a directory"},
       {"target is a directory",
        unit,
        {"t.tpl", "-D", "UNITNAME=D", "-D", "X=1", "--force"},
-       "Cannot create file " + UnitPath(".", "D")},
+        "Cannot create file " + UnitPath(".", "D") + ": " + kIsADirectory},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -458,7 +482,7 @@ TEST_F(TarvickCli, StdoutWriteErrorExitsWithOne) {
 #endif
   const Result result = Run({"--stdout", "t.tpl"}, kEpoch, broken_stdout);
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.err, "tarvick-cli: Stream write error\n");
+  EXPECT_EQ(result.err, "tarvick-cli: Stream write error: No space left on device\n");
 }
 
 TEST_F(TarvickCli, WritesUnitFileAndReports) {
@@ -588,7 +612,7 @@ TEST_F(TarvickCli, ForcedGenerationThatFailsKeepsTheOldFile) {
   const auto before = Snapshot(work_);
   const Result result = Run({"t.tpl", "-D", "UNITNAME=U", "-D", "X=<!Missing>", "--force"});
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.err, "tarvick-cli: Unknown macro Missing encountered!\n");
+  EXPECT_EQ(result.err, "tarvick-cli: t.tpl:2: Unknown macro Missing encountered!\n");
   EXPECT_EQ(Snapshot(work_), before);
 }
 
@@ -751,7 +775,7 @@ TEST_F(TarvickCli, WriteStoppingShortKeepsTheOldFile) {
   const Result result = Run({"t.tpl", "-D", "UNITNAME=U", "--force"});
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.out, "");
-  EXPECT_EQ(result.err, "tarvick-cli: Stream write error\n");
+  EXPECT_EQ(result.err, "tarvick-cli: Stream write error: File too large\n");
   EXPECT_EQ(Snapshot(work_), before);
 }
 
@@ -772,7 +796,7 @@ TEST_F(TarvickCli, FullFileSystemKeepsTheOldFile) {
   const auto before = Snapshot(work_);
   const Result result = Run({"t.tpl", "-D", "UNITNAME=U", "-o", "small", "--force"});
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.err, "tarvick-cli: Stream write error\n");
+  EXPECT_EQ(result.err, "tarvick-cli: Stream write error: No space left on device\n");
   EXPECT_EQ(Snapshot(work_), before);
 }
 
@@ -783,20 +807,34 @@ TEST_F(TarvickCli, PermissionsThatStopReadingAndWriting) {
     std::string message;
   };
   const std::vector<Case> cases = {
-      {"template without read permission", {"locked.tpl", "--stdout"}, "Cannot open file locked.tpl"},
+      {"template without read permission",
+       {"locked.tpl", "--stdout"},
+       "Cannot open file locked.tpl: Permission denied"},
       {"directory without write permission",
        {"t.tpl", "-D", "UNITNAME=U", "-o", "locked", "--force"},
-       "Cannot create file locked/U.pas"},
+       "Cannot create file locked/U.pas: Permission denied"},
+      // Whether the template is there cannot be known, so it is not said to be missing.
+      {"template in a directory that cannot be entered",
+       {"closed/t.tpl", "--stdout"},
+       "Cannot open file closed/t.tpl: Permission denied"},
+      {"new directory in a directory without write permission",
+       {"t.tpl", "-D", "UNITNAME=U", "-o", "locked/new"},
+       "Unable to create directory locked/new: Permission denied"},
   };
   if (const auto reason = RunWithoutRoot()) GTEST_SKIP() << *reason;
   WriteBytes(work_ / "t.tpl", "Unit <!UNITNAME>;\r\n");
   WriteBytes(work_ / "locked.tpl", "Unit <!UNITNAME>;\r\n");
-  fs::permissions(work_ / "locked.tpl", fs::perms::none);
   fs::create_directory(work_ / "locked");
   WriteBytes(work_ / "locked" / "U.pas", "old content\r\n");
+  fs::create_directory(work_ / "closed");
+  WriteBytes(work_ / "closed" / "t.tpl", "Unit <!UNITNAME>;\r\n");
+  // Taken while every file can be read, by root or not.
+  const auto before = Snapshot(work_);
+  fs::permissions(work_ / "locked.tpl", fs::perms::none);
   fs::permissions(work_ / "locked", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                                         fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
-  const auto before = Snapshot(work_);
+  // Readable, but no one may enter it.
+  fs::permissions(work_ / "closed", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const Result result = Run(c.args);
@@ -805,6 +843,7 @@ TEST_F(TarvickCli, PermissionsThatStopReadingAndWriting) {
     EXPECT_EQ(result.err, "tarvick-cli: " + c.message + "\n");
   }
   fs::permissions(work_ / "locked", fs::perms::all);
+  fs::permissions(work_ / "closed", fs::perms::all);
   fs::permissions(work_ / "locked.tpl", fs::perms::owner_read | fs::perms::owner_write);
   EXPECT_EQ(Snapshot(work_), before);
 }
@@ -960,4 +999,359 @@ TEST_F(TarvickCli, TwoHundredMegabyteTemplate) {
   in.close();
   fs::remove(work_ / "big.tpl");
   fs::remove(unit);
+}
+
+namespace {
+
+// A manifest whose units share the built-in template, a template of their own and settings of
+// [defaults], with overrides of each.
+constexpr std::string_view kManifest =
+    "; lists of the project\r\n"
+    "[defaults]\r\n"
+    "output = units\r\n"
+    "allow-undefined = yes\r\n"
+    "USESCLAUSE =\r\n"
+    "  datatype=Integer  \r\n"
+    "options = compare-proc\r\n"
+    "\r\n"
+    "[IntLists]\r\n"
+    "LISTCLASSNAME = TIntList\r\n"
+    "\n"
+    "# another template, another directory\n"
+    "[Shapes]\n"
+    "template = tpl/shapes.tpl\n"
+    "output = ../shapes\n"
+    "DATATYPE = TShape\n"
+    "Item = TShape  \n"
+    "LISTCLASSNAME = TShapeList\n"
+    "USESCLAUSE = , ShapeUnit\n"
+    "options = owns-objects,compare-proc\n"
+    "[Points]\r"
+    "options =\r"
+    "LISTCLASSNAME = TPointList\r"
+    "DATATYPE = TPoint\r";
+
+constexpr std::string_view kShapesTemplate = "unit <!UNITNAME>; uses X<!usesclause>;\n<!DEFINES>\n<!Item> <!LISTCLASSNAME> <!DataType>\n";
+
+}  // namespace
+
+TEST_F(TarvickCli, ManifestGivesTheBytesOfTheEquivalentDefines) {
+  fs::create_directories(work_ / "proj" / "tpl");
+  WriteBytes(work_ / "proj" / "lists.ini", kManifest);
+  WriteBytes(work_ / "proj" / "tpl" / "shapes.tpl", kShapesTemplate);
+  const Result result = Run({"--manifest", "proj/lists.ini"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, "3 units: 3 written, 0 unchanged\n");
+  EXPECT_EQ(result.err, "");
+
+  struct Case {
+    std::string unit_path;
+    std::vector<std::string> args;
+  };
+  const std::vector<Case> cases = {
+      {"proj/units/IntLists.pas",
+       {"-D", "UNITNAME=IntLists", "-D", "DATATYPE=Integer", "-D", "LISTCLASSNAME=TIntList", "--compare-proc",
+        "--allow-undefined"}},
+      {"shapes/Shapes.pas",
+       {"proj/tpl/shapes.tpl", "-D", "UNITNAME=Shapes", "-D", "ITEM=TShape", "-D", "DATATYPE=TShape", "-D", "LISTCLASSNAME=TShapeList", "-D",
+        "USESCLAUSE=, ShapeUnit", "--owns-objects", "--compare-proc"}},
+      {"proj/units/Points.pas",
+       {"-D", "UNITNAME=Points", "-D", "DATATYPE=TPoint", "-D", "LISTCLASSNAME=TPointList", "--allow-undefined"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.unit_path);
+    std::vector<std::string> args = c.args;
+    args.push_back("--stdout");
+    const Result single = Run(args);
+    ASSERT_EQ(single.status, 0) << single.err;
+    EXPECT_TRUE(ReadBytes(work_ / c.unit_path) == single.out);
+  }
+}
+
+TEST_F(TarvickCli, ManifestRewritesOnlyUnitsThatChanged) {
+  fs::create_directories(work_ / "proj" / "tpl");
+  WriteBytes(work_ / "proj" / "lists.ini", kManifest);
+  WriteBytes(work_ / "proj" / "tpl" / "shapes.tpl", kShapesTemplate);
+  ASSERT_EQ(Run({"--manifest", "proj/lists.ini"}).status, 0);
+  const std::vector<fs::path> units = {work_ / "proj/units/IntLists.pas", work_ / "shapes/Shapes.pas",
+                                       work_ / "proj/units/Points.pas"};
+  // Times long past, so that a rewrite shows whatever the clock's resolution.
+  const auto old_time = fs::last_write_time(units[0]) - std::chrono::hours(24 * 365);
+  for (const fs::path& unit : units) fs::last_write_time(unit, old_time);
+  const auto before = Snapshot(work_);
+
+  const Result again = Run({"--manifest", "proj/lists.ini"});
+  EXPECT_EQ(again.status, 0);
+  EXPECT_EQ(again.out, "3 units: 0 written, 3 unchanged\n");
+  EXPECT_EQ(again.err, "");
+  EXPECT_EQ(Snapshot(work_), before);
+  for (const fs::path& unit : units) EXPECT_EQ(fs::last_write_time(unit), old_time) << unit;
+
+  // A changed value rewrites its unit only; a damaged unit file is rewritten too.
+  std::string manifest(kManifest);
+  manifest.replace(manifest.find("TIntList"), 8, "TIntegerList");
+  WriteBytes(work_ / "proj" / "lists.ini", manifest);
+  const std::string points = ReadBytes(units[2]);
+  WriteBytes(units[2], points + " ");
+  fs::last_write_time(units[2], old_time);
+  const Result changed = Run({"--manifest", "proj/lists.ini"});
+  EXPECT_EQ(changed.status, 0);
+  EXPECT_EQ(changed.out, "3 units: 2 written, 1 unchanged\n");
+  EXPECT_THAT(ReadBytes(units[0]), ::testing::HasSubstr("TIntegerList = Class"));
+  EXPECT_NE(fs::last_write_time(units[0]), old_time);
+  EXPECT_EQ(fs::last_write_time(units[1]), old_time);
+  EXPECT_NE(fs::last_write_time(units[2]), old_time);
+  EXPECT_TRUE(ReadBytes(units[2]) == points);
+
+  // Named units only; names match as section names do, without regard to case.
+  fs::remove(units[0]);
+  fs::remove(units[1]);
+  const Result named = Run({"--manifest", "proj/lists.ini", "shapes"});
+  EXPECT_EQ(named.status, 0);
+  EXPECT_EQ(named.out, "1 unit: 1 written, 0 unchanged\n");
+  EXPECT_TRUE(fs::exists(units[1]));
+  EXPECT_FALSE(fs::exists(units[0]));
+}
+
+TEST_F(TarvickCli, ManifestCheckNamesMissingAndStaleUnits) {
+  fs::create_directories(work_ / "proj" / "tpl");
+  WriteBytes(work_ / "proj" / "lists.ini", kManifest);
+  WriteBytes(work_ / "proj" / "tpl" / "shapes.tpl", kShapesTemplate);
+  struct Case {
+    std::string name;
+    std::function<void()> change;
+    std::vector<std::string> units;
+    int status;
+    std::string out;
+    std::string err;
+  };
+  const std::vector<Case> cases = {
+      {"fresh", [] {}, {}, 0, "3 units: 3 up to date, 0 out of date\n", ""},
+      {"stale",
+       [&] { WriteBytes(work_ / "shapes/Shapes.pas", "old\r\n"); },
+       {},
+       1,
+       "3 units: 2 up to date, 1 out of date\n",
+       "tarvick-cli: proj/lists.ini:13: unit Shapes: proj/../shapes/Shapes.pas is out of date\n"},
+      {"missing and stale",
+       [&] {
+         WriteBytes(work_ / "shapes/Shapes.pas", "old\r\n");
+         fs::remove(work_ / "proj/units/IntLists.pas");
+       },
+       {},
+       1,
+       "3 units: 1 up to date, 2 out of date\n",
+       "tarvick-cli: proj/lists.ini:9: unit IntLists: proj/units/IntLists.pas is missing\n"
+       "tarvick-cli: proj/lists.ini:13: unit Shapes: proj/../shapes/Shapes.pas is out of date\n"},
+      {"a directory in the unit's place",
+       [&] {
+         fs::remove(work_ / "proj/units/Points.pas");
+         fs::create_directory(work_ / "proj/units/Points.pas");
+       },
+       {},
+       1,
+       "3 units: 2 up to date, 1 out of date\n",
+       "tarvick-cli: proj/lists.ini:21: unit Points: proj/units/Points.pas is missing\n"},
+      {"only the named unit",
+       [&] { fs::remove(work_ / "proj/units/IntLists.pas"); },
+       {"Points"},
+       0,
+       "1 unit: 1 up to date, 0 out of date\n",
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(work_ / "shapes");
+    fs::remove_all(work_ / "proj" / "units");
+    ASSERT_EQ(Run({"--manifest", "proj/lists.ini"}).status, 0);
+    c.change();
+    const auto before = Snapshot(work_);
+    std::vector<std::string> args = {"--check", "--manifest", "proj/lists.ini"};
+    args.insert(args.end(), c.units.begin(), c.units.end());
+    const Result result = Run(args);
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_EQ(result.out, c.out);
+    EXPECT_EQ(result.err, c.err);
+    EXPECT_EQ(Snapshot(work_), before);
+  }
+}
+
+TEST_F(TarvickCli, ManifestErrorsNameFileAndLineAndWriteNothing) {
+  struct Case {
+    std::string name;
+    std::string manifest;
+    std::vector<std::string> units;
+    std::string message;
+  };
+  const std::string good = "[A]\nDATATYPE = Integer\nLISTCLASSNAME = TA\nUSESCLAUSE = , X\n";
+  const std::string malformed = "': expected [UNIT], NAME = VALUE, or a comment starting with ';' or '#'";
+  const std::vector<Case> cases = {
+      {"malformed line", good + "DATATYPE Integer\n", {}, "m.ini:5: malformed line 'DATATYPE Integer" + malformed},
+      {"unclosed section", good + "[B\n", {}, "m.ini:5: malformed line '[B" + malformed},
+      {"empty section name", "[ ]\n", {}, "m.ini:1: malformed line '[ ]" + malformed},
+      {"value before any section", "; lists\nDATATYPE = Integer\n" + good, {},
+       "m.ini:2: 'DATATYPE = Integer' comes before the first section"},
+      {"section given twice", good + "[B]\n[a]\n", {}, "m.ini:6: section [a] is given twice (first on line 1)"},
+      {"defaults given twice", "[defaults]\n" + good + "[Defaults]\n", {},
+       "m.ini:6: section [Defaults] is given twice (first on line 1)"},
+      {"unit name with a separator", good + "[../B]\n", {},
+       "m.ini:5: The UNITNAME ../B must not contain a path separator or a NUL character."},
+      {"unknown option", good + "options = compare-proc, sorted\n", {},
+       "m.ini:5: unknown option 'sorted' (the options are owns-objects, use-pointers and compare-proc)"},
+      {"both storage options", "[defaults]\noptions = use-pointers,owns-objects\n" + good, {},
+       "m.ini:2: owns-objects and use-pointers cannot be used together"},
+      {"malformed true or false", good + "allow-undefined = maybe\n", {},
+       "m.ini:5: allow-undefined must be true or false (yes/no, 1/0), not 'maybe'"},
+      {"empty template", good + "template =\n", {}, "m.ini:5: template needs a value"},
+      {"unit name as a value", good + "unitname = B\n", {},
+       "m.ini:5: UNITNAME is the name of the unit's section and takes no value"},
+      {"no such macro in the unit's template", good + "DATATYP = Integer\n", {},
+       "m.ini:5: no macro 'DATATYP' in the template of unit A"},
+      {"built-in macro", good + "Date = today\n", {}, "m.ini:5: 'Date' is a built-in macro and takes no value"},
+      {"default that no template has", "[defaults]\nITEM = x\n" + good, {},
+       "m.ini:2: unknown setting 'ITEM', and no unit's template has such a macro"},
+      {"blank value names unit and macro", good + "[B]\nDATATYPE = Integer\n", {},
+       "m.ini:5: unit B: Macros USESCLAUSE, LISTCLASSNAME are undefined. Give them values in the manifest, or set "
+       "allow-undefined = true."},
+      {"blank value from the defaults", "[defaults]\nLISTCLASSNAME = \t\n" + good + "[B]\nDATATYPE = Integer\n"
+       "USESCLAUSE = , Y\n", {},
+       "m.ini:7: unit B: Macro LISTCLASSNAME is undefined. Give it a value in the manifest, or set "
+       "allow-undefined = true."},
+      {"missing template", good + "template = none.tpl\n", {}, "m.ini:1: unit A: Cannot open file none.tpl: No such file or directory"},
+      {"malformed template", good + "[B]\ntemplate = bad.tpl\n", {},
+       "m.ini:5: unit B: bad.tpl:2: Macro delimiter \">\" not found in line Y."},
+      // A later unit's error keeps the earlier, good units from being written.
+      {"second unit fails", good + "[B]\nallow-undefined = 1\nUSESCLAUSE = <!Nothing>\n", {},
+       "m.ini:5: unit B: Unknown macro Nothing encountered!"},
+      {"unknown unit named", good, {"A", "C"}, "no unit C in m.ini"},
+      {"output directory is a file", good + "[B]\nDATATYPE = Integer\nLISTCLASSNAME = TB\nUSESCLAUSE = ,X\n"
+       "output = m.ini\n", {},
+       "m.ini:5: unit B: Unable to create directory m.ini: Not a directory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(work_);
+    fs::create_directories(work_);
+    WriteBytes(work_ / "m.ini", c.manifest);
+    WriteBytes(work_ / "bad.tpl", "<!UNITNAME>\nx <!Y\n");
+    WriteBytes(work_ / "A.pas", "old A\r\n");
+    const auto before = Snapshot(work_);
+    std::vector<std::string> args = {"--manifest", "m.ini"};
+    args.insert(args.end(), c.units.begin(), c.units.end());
+    const Result result = Run(args);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "tarvick-cli: " + c.message + "\n");
+    EXPECT_EQ(Snapshot(work_), before);
+  }
+}
+
+TEST_F(TarvickCli, ManifestPathsAreRelativeToTheManifest) {
+  // The same manifest named relatively from above it, from beside it and absolutely.
+  fs::create_directories(work_ / "a" / "b");
+  WriteBytes(work_ / "a" / "b" / "m.ini",
+             "[defaults]\noutput = out\nDATATYPE = Integer\nLISTCLASSNAME = TL\nallow-undefined = true\n"
+             "[One]\n[Two]\ntemplate = ../t.tpl\noutput = ../../top\n");
+  WriteBytes(work_ / "a" / "t.tpl", "unit <!UNITNAME>; <!DATATYPE>\n");
+  struct Case {
+    std::string manifest;
+    std::string out;
+  };
+  const std::vector<Case> cases = {
+      {"a/b/m.ini", "2 units: 2 written, 0 unchanged\n"},
+      {(work_ / "a" / "b" / "m.ini").string(), "2 units: 0 written, 2 unchanged\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.manifest);
+    const Result result = Run({"--manifest", c.manifest});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, c.out);
+    EXPECT_THAT(ReadBytes(work_ / "a/b/out/One.pas"), ::testing::HasSubstr("\r\nUnit One;\r\n"));
+    EXPECT_EQ(ReadBytes(work_ / "top/Two.pas"), "unit Two; Integer\r\n");
+  }
+  EXPECT_FALSE(fs::exists(work_ / "out"));
+  // From the manifest's own directory, it is named without a directory.
+  fs::remove_all(work_ / "top");
+  work_ = work_ / "a" / "b";
+  const Result beside = Run({"--manifest", "m.ini"});
+  EXPECT_EQ(beside.status, 0) << beside.err;
+  EXPECT_EQ(beside.out, "2 units: 1 written, 1 unchanged\n");
+  EXPECT_EQ(ReadBytes(work_ / "../../top/Two.pas"), "unit Two; Integer\r\n");
+}
+
+// The README's manifest commands, run as written from a copy of the repository's examples.
+TEST_F(TarvickCli, ReadmeManifestExampleWorksVerbatim) {
+  const fs::path source = TARVICK_SOURCE_DIR;
+  fs::copy(source / "examples", work_ / "examples", fs::copy_options::recursive);
+  std::istringstream readme(ReadBytes(source / "README.md"));
+  std::vector<std::vector<std::string>> commands;
+  for (std::string line; std::getline(readme, line);) {
+    if (!line.starts_with("tarvick-cli --manifest examples/")) continue;
+    std::istringstream words(line.substr(std::string_view("tarvick-cli ").size()));
+    commands.emplace_back(std::istream_iterator<std::string>(words), std::istream_iterator<std::string>());
+  }
+  const std::vector<std::string> outputs = {"2 units: 2 written, 0 unchanged\n", "1 unit: 0 written, 1 unchanged\n",
+                                            "2 units: 2 up to date, 0 out of date\n"};
+  ASSERT_EQ(commands.size(), outputs.size());
+  for (std::size_t i = 0; i < commands.size(); ++i) {
+    SCOPED_TRACE(::testing::PrintToString(commands[i]));
+    const Result result = Run(commands[i]);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, outputs[i]);
+    EXPECT_EQ(result.err, "");
+  }
+  const std::string shapes = ReadBytes(work_ / "examples/units/Shapes.pas");
+  EXPECT_THAT(shapes, ::testing::HasSubstr("\r\nunit Shapes;\r\n"));
+  EXPECT_THAT(shapes, ::testing::HasSubstr("\r\n  Contnrs, ShapeUnit;\r\n"));
+  EXPECT_THAT(shapes, ::testing::HasSubstr("\r\n  TShapeList = class(TObjectList)\r\n"));
+  EXPECT_THAT(shapes, ::testing::HasSubstr("\r\n{$DEFINE TVK_OWNSOBJECTS}\r\n{$DEFINE TVK_USECOMPAREPROC}\r\n"));
+  EXPECT_THAT(ReadBytes(work_ / "examples/units/IntLists.pas"), ::testing::HasSubstr("\r\n  TIntList = Class("));
+}
+
+// A regular file on standard output takes the unit as it is expanded; when a later line fails,
+// or the file cannot take it all, it is cut back to what it held before the run.
+TEST_F(TarvickCli, StdoutFileKeepsItsContentAfterAnError) {
+  std::string text;
+  for (int i = 0; i < 30000; ++i) text.append("line <!X> ").append(90, 'y').append("\r\n");  // 3 MB
+  WriteBytes(work_ / "t.tpl", text + "<!X>\n<!Y>\n");
+  WriteBytes(work_ / "good.tpl", text + "<!Y>");
+  std::string unit;
+  for (int i = 0; i < 30000; ++i) unit.append("line x ").append(90, 'y').append("\r\n");
+  unit.append("\r\n");
+  struct Case {
+    std::string name;
+    int flags;
+    std::string before;
+    std::optional<rlim_t> limit;
+    std::string args_template;
+    int status;
+    std::string err;
+    std::string after;
+  };
+  const std::string old = "kept from before\n";
+  const std::vector<Case> cases = {
+      {"emptied, then a line fails", O_TRUNC, old, {}, "t.tpl", 1,
+       "tarvick-cli: t.tpl:30002: Unknown macro Missing encountered!\n", ""},
+      {"appended to, then a line fails", O_APPEND, old, {}, "t.tpl", 1,
+       "tarvick-cli: t.tpl:30002: Unknown macro Missing encountered!\n", old},
+      {"appended to, then the file is full", O_APPEND, old, 1 << 20, "good.tpl", 1,
+       "tarvick-cli: Stream write error: File too large\n", old},
+      {"appended to", O_APPEND, old, {}, "good.tpl", 0, "", old + unit},
+      // Bytes after the offset would be lost by cutting back: the unit is kept until complete.
+      {"written over, then a line fails", 0, old, {}, "t.tpl", 1,
+       "tarvick-cli: t.tpl:30002: Unknown macro Missing encountered!\n", old},
+  };
+  const fs::path out = root_ / "unit.out";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes(out, c.before);
+    stdout_flags_ = c.flags;
+    file_size_limit_ = c.limit;
+    const std::string y = c.args_template == "t.tpl" ? "Y=<!Missing>" : "Y=";
+    const Result result = Run({"--stdout", c.args_template, "-D", "X=x", "-D", y, "--allow-undefined"}, kEpoch,
+                              out.string());
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_EQ(result.err, c.err);
+    EXPECT_TRUE(ReadBytes(out) == c.after) << ReadBytes(out).size();
+  }
 }

@@ -17,6 +17,7 @@
 
 #include "engine/detail/parallel.hpp"
 #include "engine/detail/platform.hpp"
+#include "engine/standard_output.hpp"
 
 namespace tarvick::platform {
 namespace {
@@ -239,3 +240,38 @@ void BinaryStandardStreams() {}
 void IgnoreFileSizeSignal() { ::signal(SIGXFSZ, SIG_IGN); }
 
 }  // namespace tarvick::platform
+
+namespace tarvick {
+
+bool StdoutFile::Start() {
+  struct stat info {};
+  if (::fstat(STDOUT_FILENO, &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  // With O_APPEND every write goes to the end whatever the offset; otherwise the offset must
+  // stand at the end, so that cutting back loses nothing that was there before.
+  const int flags = ::fcntl(STDOUT_FILENO, F_GETFL);
+  const off_t offset = ::lseek(STDOUT_FILENO, 0, SEEK_CUR);
+  if (flags < 0 || offset < 0 || ((flags & O_APPEND) == 0 && offset != info.st_size)) return false;
+  start_ = static_cast<long long>(info.st_size);
+  return true;
+}
+
+std::error_code StdoutFile::Write(const char* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t n = ::write(STDOUT_FILENO, data, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return platform::LastError();
+    }
+    if (n == 0) return std::make_error_code(std::errc::no_space_on_device);
+    data += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return {};
+}
+
+void StdoutFile::TakeBack() noexcept {
+  if (start_ < 0) return;
+  if (::ftruncate(STDOUT_FILENO, static_cast<off_t>(start_)) == 0) ::lseek(STDOUT_FILENO, static_cast<off_t>(start_), SEEK_SET);
+}
+
+}  // namespace tarvick

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "engine/detail/platform.hpp"
+#include "engine/standard_output.hpp"
 
 namespace tarvick::platform {
 namespace {
@@ -217,3 +218,16 @@ void BinaryStandardStreams() {
 void IgnoreFileSizeSignal() {}
 
 }  // namespace tarvick::platform
+
+namespace tarvick {
+
+// Standard output is always kept until complete here.
+bool StdoutFile::Start() { return false; }
+
+std::error_code StdoutFile::Write(const char*, std::size_t) {
+  return std::make_error_code(std::errc::operation_not_supported);
+}
+
+void StdoutFile::TakeBack() noexcept {}
+
+}  // namespace tarvick

@@ -1,0 +1,311 @@
+#include "cli/cli_manifest.hpp"
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cli/cli_messages.hpp"
+#include "cli/cli_run.hpp"
+#include "cli/manifest.hpp"
+#include "engine/generate.hpp"
+#include "engine/macro_error.hpp"
+#include "engine/macro_registry.hpp"
+#include "engine/macro_table.hpp"
+#include "engine/messages.hpp"
+#include "engine/name_compare.hpp"
+#include "engine/scanner.hpp"
+#include "engine/target_path.hpp"
+#include "engine/template_file.hpp"
+#include "engine/unit_writer.hpp"
+#include "template/default_template.hpp"
+
+namespace tarvick::cli {
+namespace {
+
+// A template that one or more units use, read once.
+struct LoadedTemplate {
+  std::vector<std::string> held;
+  TemplateLines lines{std::string_view()};
+};
+
+// One unit of the manifest, wired as the single-template run wires its engine; it refers to
+// its own members, so it never moves.
+struct UnitJob {
+  UnitJob(const ManifestSection& unit_section, const ManifestOptions& unit_options, DateSource today)
+      : section(unit_section),
+        options(unit_options.owns_objects, unit_options.use_pointers, unit_options.compare_proc),
+        registry(table, options, std::move(today)),
+        scanner(registry, table) {}
+  UnitJob(const UnitJob&) = delete;
+  UnitJob& operator=(const UnitJob&) = delete;
+
+  const ManifestSection& section;
+  FixedOptions options;
+  VectorMacroTable table;
+  MacroRegistry registry;
+  TemplateScanner scanner;
+  const LoadedTemplate* source = nullptr;
+  // The template's path as it is opened; empty for the built-in template.
+  std::string template_file;
+  bool allow_undefined = false;
+  bool selected = false;
+  std::string output_dir;
+  std::string target;
+  // Whether the unit's file is missing or differs, and then the unit's bytes.
+  bool changed = false;
+  std::string bytes;
+};
+
+class ManifestRun {
+ public:
+  ManifestRun(const Manifest& manifest, std::optional<std::time_t> epoch) : manifest_(manifest), epoch_(epoch) {}
+
+  // Prepares and expands the units; throws ManifestError naming the manifest's line.
+  void Prepare(const std::vector<std::string>& names) {
+    for (const ManifestSection& unit : manifest_.units) Wire(unit);
+    CheckDefaults();
+    Select(names);
+    for (const auto& job : jobs_) {
+      if (job->selected) Expand(*job);
+    }
+  }
+
+  // Writes the units whose bytes differ from their files; prints the summary.
+  void Write() const {
+    int written = 0;
+    int unchanged = 0;
+    // Every directory first, so that one that cannot be made stops the run before any unit is written.
+    for (const auto& job : jobs_) {
+      try {
+        if (job->selected && job->changed) CreateOutputDirectory(job->output_dir);
+      } catch (const std::runtime_error& error) {
+        throw ManifestError(UnitMessage(*job, error));
+      }
+    }
+    for (const auto& job : jobs_) {
+      if (!job->selected) continue;
+      if (!job->changed) {
+        ++unchanged;
+        continue;
+      }
+      try {
+        WriteUnitBytes(job->target, job->bytes);
+      } catch (const std::runtime_error& error) {
+        throw ManifestError(UnitMessage(*job, error));
+      }
+      ++written;
+    }
+    WriteStdout(Summary(messages::kManifestWritten, written, unchanged) + "\n");
+  }
+
+  // Names every unit whose file is missing or differs on standard error; true when there is none.
+  bool Check() const {
+    int fresh = 0;
+    int stale = 0;
+    for (const auto& job : jobs_) {
+      if (!job->selected) continue;
+      if (!job->changed) {
+        ++fresh;
+        continue;
+      }
+      ++stale;
+      const bool exists = TargetFileExists(job->target);
+      const std::string message =
+          tarvick::messages::Format(exists ? messages::kManifestDiffers : messages::kManifestMissing, job->target);
+      std::fprintf(stderr, "%s: %s\n", messages::kProgramName.data(), UnitMessage(*job, message).c_str());
+    }
+    WriteStdout(Summary(messages::kManifestChecked, fresh, stale) + "\n");
+    return stale == 0;
+  }
+
+ private:
+  // The unit's error with the template file and line in front, for an error of a template file's line.
+  std::string UnitMessage(const UnitJob& job, const std::exception& error) const {
+    const auto* line_error = dynamic_cast<const TemplateLineError*>(&error);
+    if (line_error == nullptr || job.template_file.empty()) return UnitMessage(job, ErrorText(error));
+    return UnitMessage(job, TemplateLineText(job.template_file, line_error->line(), error.what()));
+  }
+
+  std::string UnitMessage(const UnitJob& job, std::string_view message) const {
+    return ManifestMessage(manifest_.path, job.section.line,
+                           tarvick::messages::Format(messages::kManifestUnitError, {job.section.name, message}));
+  }
+
+  std::string Summary(std::string_view pattern, int first, int second) const {
+    const int units = first + second;
+    return tarvick::messages::Format(
+        pattern, {std::to_string(units), units == 1 ? "unit" : "units", std::to_string(first), std::to_string(second)});
+  }
+
+  const LoadedTemplate& Load(const std::optional<std::string>& path) {
+    const std::string key = path ? ManifestRelativePath(manifest_.path, *path) : std::string();
+    auto found = templates_.find(key);
+    if (found != templates_.end()) return *found->second;
+    auto loaded = std::make_unique<LoadedTemplate>();
+    // Units are small: held lines expand into one reused buffer, without the large buffer
+    // that whole-file expansion takes for each unit.
+    loaded->held = path ? ReadTemplateFile(key) : DefaultTemplateLines();
+    loaded->lines = TemplateLines(loaded->held);
+    return *templates_.emplace(key, std::move(loaded)).first->second;
+  }
+
+  // Reads and scans the unit's template and gives its macros the manifest's values.
+  void Wire(const ManifestSection& unit) {
+    const ManifestSettings& own = unit.settings;
+    const ManifestSettings& defaults = manifest_.defaults.settings;
+    const ManifestOptions options = own.options.value_or(defaults.options.value_or(ManifestOptions()));
+    DateSource today = LocalToday;
+    if (epoch_) today = [instant = *epoch_] { return UtcDate(instant); };
+    auto job = std::make_unique<UnitJob>(unit, options, std::move(today));
+    job->allow_undefined = own.allow_undefined.value_or(defaults.allow_undefined.value_or(false));
+    const std::optional<std::string> output = own.output ? own.output : defaults.output;
+    job->output_dir = output ? ManifestRelativePath(manifest_.path, *output) : ManifestDirectory();
+    job->target = FormTargetPath(job->output_dir, unit.name);
+    const std::optional<std::string>& template_path = own.template_path ? own.template_path : defaults.template_path;
+    if (template_path) job->template_file = ManifestRelativePath(manifest_.path, *template_path);
+    try {
+      job->source = &Load(template_path);
+      job->scanner.BuildMacroLists(job->source->lines);
+    } catch (const std::runtime_error& error) {
+      throw ManifestError(UnitMessage(*job, error));
+    }
+    const std::vector<std::string>& macros = job->scanner.TemplateMacros();
+    for (const ManifestValue& value : manifest_.defaults.values) {
+      if (const int row = RowOf(macros, value.name); row >= 0) job->table.SetValueCell(row, value.value);
+    }
+    for (const ManifestValue& value : unit.values) {
+      const int row = RowOf(macros, value.name);
+      if (row < 0) throw ManifestError(ValueMessage(*job, value));
+      job->table.SetValueCell(row, value.value);
+    }
+    if (const int row = RowOf(macros, "UNITNAME"); row >= 0) job->table.SetValueCell(row, unit.name);
+    jobs_.push_back(std::move(job));
+  }
+
+  std::string ValueMessage(const UnitJob& job, const ManifestValue& value) const {
+    const bool builtin = job.registry.BuiltinIndexOf(value.name) >= 0;
+    const std::string message =
+        builtin ? tarvick::messages::Format(messages::kBuiltinMacro, value.name)
+                : tarvick::messages::Format(messages::kManifestNotAUnitMacro, {value.name, job.section.name});
+    return ManifestMessage(manifest_.path, value.line, message);
+  }
+
+  // A value of [defaults] must reach some unit, so that a misspelt name does not go unnoticed.
+  void CheckDefaults() const {
+    for (const ManifestValue& value : manifest_.defaults.values) {
+      bool used = false;
+      for (const auto& job : jobs_) used = used || RowOf(job->scanner.TemplateMacros(), value.name) >= 0;
+      if (used) continue;
+      const bool builtin = IsBuiltinMacro(value.name);
+      throw ManifestError(
+          ManifestMessage(manifest_.path, value.line,
+                          tarvick::messages::Format(
+                              builtin ? messages::kBuiltinMacro : messages::kManifestUnknownDefault, value.name)));
+    }
+  }
+
+  static bool IsBuiltinMacro(std::string_view name) {
+    VectorMacroTable table;
+    FixedOptions options;
+    MacroRegistry registry(table, options);
+    registry.RegisterBuiltinMacros();
+    return registry.BuiltinIndexOf(name) >= 0;
+  }
+
+  void Select(const std::vector<std::string>& names) {
+    for (const auto& job : jobs_) job->selected = names.empty();
+    for (const std::string& name : names) {
+      bool found = false;
+      for (const auto& job : jobs_) {
+        if (NameMatches(job->section.name, name)) job->selected = found = true;
+      }
+      if (!found) {
+        throw ManifestError(tarvick::messages::Format(messages::kManifestNoSuchUnit, {name, manifest_.path}));
+      }
+    }
+  }
+
+  // Expands the unit into the scratch buffer and compares it with the unit's file; only a unit
+  // that differs keeps its bytes, for Write.
+  void Expand(UnitJob& job) {
+    try {
+      // Blank values are checked first, as in a single run.
+      if (!job.allow_undefined && !job.scanner.TemplateMacros().empty()) {
+        const std::vector<std::string> blanks = BlankMacroNames(job.table);
+        if (!blanks.empty()) {
+          throw EMacroError(tarvick::messages::Format(
+              blanks.size() == 1 ? messages::kManifestUnitUndefined : messages::kManifestUnitsUndefined,
+              JoinMacroNames(blanks)));
+        }
+      }
+      scratch_.clear();
+      try {
+        job.source->lines.ForEach([&](std::string_view line) {
+          job.scanner.ExpandLineInto(line, scratch_);
+          scratch_.append("\r\n");
+        });
+      } catch (const EMacroError& error) {
+        std::string probe;
+        RethrowWithLine(error, job.source->lines, [&](std::string_view line) {
+          probe.clear();
+          job.scanner.ExpandLineInto(line, probe);
+        });
+      }
+    } catch (const std::runtime_error& error) {
+      throw ManifestError(UnitMessage(job, error));
+    }
+    job.changed = !FileHolds(job.target, scratch_);
+    if (job.changed) job.bytes = scratch_;
+  }
+
+  std::string ManifestDirectory() const {
+    const std::string directory = SplitTargetPath(manifest_.path).directory;
+    return directory.empty() ? std::string(".") : directory;
+  }
+
+  static int RowOf(const std::vector<std::string>& macros, std::string_view name) {
+    for (std::size_t i = 0; i < macros.size(); ++i) {
+      if (NameMatches(macros[i], name)) return static_cast<int>(i);
+    }
+    return -1;
+  }
+
+  // True when the file at `path` holds exactly `bytes`; a file that cannot be read differs.
+  bool FileHolds(const std::string& path, std::string_view bytes) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) return false;
+    // One byte more than expected shows a longer file.
+    read_buffer_.resize(bytes.size() + 1);
+    const std::size_t read = std::fread(read_buffer_.data(), 1, read_buffer_.size(), file);
+    // A directory opens, but does not read.
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    return !failed && read == bytes.size() && std::string_view(read_buffer_.data(), read) == bytes;
+  }
+
+  const Manifest& manifest_;
+  std::optional<std::time_t> epoch_;
+  std::map<std::string, std::unique_ptr<LoadedTemplate>> templates_;
+  std::vector<std::unique_ptr<UnitJob>> jobs_;
+  // Reused for every unit, so that only the units that are written hold memory of their own.
+  std::string scratch_;
+  std::string read_buffer_;
+};
+
+}  // namespace
+
+int RunManifest(const CliOptions& options, std::optional<std::time_t> epoch) {
+  const std::vector<std::string> text = ReadTemplateFile(*options.manifest_path);
+  std::string bytes;
+  for (const std::string& line : text) bytes.append(line).append("\n");
+  const Manifest manifest = ParseManifest(*options.manifest_path, bytes);
+  ManifestRun run(manifest, epoch);
+  run.Prepare(options.units);
+  if (options.check) return run.Check() ? 0 : 1;
+  run.Write();
+  return 0;
+}
+
+}  // namespace tarvick::cli

@@ -1,0 +1,9 @@
+#include "engine/standard_output.hpp"
+
+#include "engine/detail/platform.hpp"
+
+namespace tarvick {
+
+void BinaryStandardStreams() { platform::BinaryStandardStreams(); }
+
+}  // namespace tarvick
