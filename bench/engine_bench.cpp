@@ -10,8 +10,8 @@
 #include <string>
 
 #include "engine/detail/bulk_expander.hpp"
-#include "engine/macro_registry.hpp"
 #include "engine/detail/platform.hpp"
+#include "engine/macro_registry.hpp"
 #include "engine/scanner.hpp"
 #include "engine/template_file.hpp"
 #include "engine/unit_writer.hpp"
@@ -33,10 +33,8 @@ std::string OutputPath(const char* name) {
 
 // The four values of the workloads, from values.txt.
 std::map<std::string, std::string> Values() {
-  std::map<std::string, std::string> values{{"UNITNAME", "IntLists"},
-                                            {"DATATYPE", "Integer"},
-                                            {"LISTCLASSNAME", "TIntList"},
-                                            {"USESCLAUSE", "Classes"}};
+  std::map<std::string, std::string> values{
+      {"UNITNAME", "IntLists"}, {"DATATYPE", "Integer"}, {"LISTCLASSNAME", "TIntList"}, {"USESCLAUSE", "Classes"}};
   std::ifstream in(DataDir() + "/values.txt");
   for (std::string line; std::getline(in, line);) {
     if (const auto eq = line.find('='); eq != std::string::npos) values[line.substr(0, eq)] = line.substr(eq + 1);
@@ -127,7 +125,8 @@ void BM_ExpandBig(benchmark::State& state) {
   scanner.SetParallelFrom(state.range(0) == 1 ? ~std::size_t{0} : 0);
   for (auto _ : state) {
     std::size_t written = 0;
-    ExpandTemplateBytes(scanner, file.View(), std::size_t{1} << 20, [&](std::string_view piece) { written += piece.size(); });
+    ExpandTemplateBytes(scanner, file.View(), std::size_t{1} << 20,
+                        [&](std::string_view piece) { written += piece.size(); });
     benchmark::DoNotOptimize(written);
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(file.View().size()));

@@ -8,6 +8,7 @@ int main(int argc, char* argv[]) {
   QWidget window;
   window.resize(576, 253);
   window.show();
-  if (qEnvironmentVariableIntValue("TARVICK_EXIT_WHEN_IDLE") == 1) QTimer::singleShot(0, &application, &QApplication::quit);
+  if (qEnvironmentVariableIntValue("TARVICK_EXIT_WHEN_IDLE") == 1)
+    QTimer::singleShot(0, &application, &QApplication::quit);
   return application.exec();
 }

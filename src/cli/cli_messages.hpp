@@ -54,9 +54,11 @@ inline constexpr std::string_view kManifestUnknownOption =
 inline constexpr std::string_view kManifestOwnsWithPointers = "owns-objects and use-pointers cannot be used together";
 inline constexpr std::string_view kManifestBadBoolean = "%s must be true or false (yes/no, 1/0), not '%s'";
 inline constexpr std::string_view kManifestEmptySetting = "%s needs a value";
-inline constexpr std::string_view kManifestUnitNameKey = "UNITNAME is the name of the unit's section and takes no value";
+inline constexpr std::string_view kManifestUnitNameKey =
+    "UNITNAME is the name of the unit's section and takes no value";
 inline constexpr std::string_view kManifestNotAUnitMacro = "no macro '%s' in the template of unit %s";
-inline constexpr std::string_view kManifestUnknownDefault = "unknown setting '%s', and no unit's template has such a macro";
+inline constexpr std::string_view kManifestUnknownDefault =
+    "unknown setting '%s', and no unit's template has such a macro";
 inline constexpr std::string_view kManifestUnitError = "unit %s: %s";
 inline constexpr std::string_view kManifestUnitUndefined =
     "Macro %s is undefined. Give it a value in the manifest, or set allow-undefined = true.";
@@ -94,7 +96,8 @@ inline constexpr std::string_view kHelp =
     "  -h, --help               display this help and exit\n"
     "      --version            output version information and exit\n"
     "\n"
-    "The unit file is " TARVICK_HELP_UNIT_FILE ", named by the value of macro UNITNAME.\n"
+    "The unit file is " TARVICK_HELP_UNIT_FILE
+    ", named by the value of macro UNITNAME.\n"
     "When SOURCE_DATE_EPOCH is set, the DATE macro gives the date of that instant\n"
     "in UTC instead of today's local date.\n"
     "\n"

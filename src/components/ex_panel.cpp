@@ -1,9 +1,10 @@
 #include "components/ex_panel.hpp"
 
+#include <qdrawutil.h>
+
 #include <QPainter>
 #include <QResizeEvent>
 #include <QVariant>
-#include <qdrawutil.h>
 
 namespace tarvick {
 namespace {

@@ -36,8 +36,7 @@ class EAbort : public std::exception {
 /// A file could not be read, created or written; what() is exactly the user's text.
 class FileError : public std::runtime_error {
  public:
-  FileError(const std::string& message, std::error_code code)
-      : std::runtime_error(message), code_(code) {}
+  FileError(const std::string& message, std::error_code code) : std::runtime_error(message), code_(code) {}
 
   /// The operating system's reason, kept for diagnostics.
   std::error_code code() const noexcept { return code_; }

@@ -28,8 +28,6 @@ inline constexpr std::string_view kCannotOpenHelpFile = "Cannot open the help fi
 /// Replaces the placeholders "%s" of `pattern` from left to right by `args`; surplus placeholders stay.
 std::string Format(std::string_view pattern, std::initializer_list<std::string_view> args);
 
-inline std::string Format(std::string_view pattern, std::string_view arg) {
-  return Format(pattern, {arg});
-}
+inline std::string Format(std::string_view pattern, std::string_view arg) { return Format(pattern, {arg}); }
 
 }  // namespace tarvick::messages

@@ -33,10 +33,10 @@ QString ResolveTypedDirectory(const QString& typed, const QString& shown, const 
 }
 
 bool IsBrowsableVolume(const QString& root, const QString& type) {
-  static const QStringList kSystemTypes = {
-      "autofs", "binfmt_misc", "bpf",    "cgroup",   "cgroup2",  "configfs", "debugfs", "devpts",   "devtmpfs",
-      "efivarfs", "fusectl", "hugetlbfs", "mqueue", "nsfs",    "overlay",  "proc",    "pstore",  "ramfs",
-      "rpc_pipefs", "securityfs", "squashfs", "sysfs", "tmpfs", "tracefs"};
+  static const QStringList kSystemTypes = {"autofs",     "binfmt_misc", "bpf",      "cgroup",   "cgroup2", "configfs",
+                                           "debugfs",    "devpts",      "devtmpfs", "efivarfs", "fusectl", "hugetlbfs",
+                                           "mqueue",     "nsfs",        "overlay",  "proc",     "pstore",  "ramfs",
+                                           "rpc_pipefs", "securityfs",  "squashfs", "sysfs",    "tmpfs",   "tracefs"};
   static const QStringList kSystemDirectories = {"/boot", "/dev", "/proc", "/run", "/snap", "/sys", "/tmp", "/var"};
   if (root == u"/" || kSystemTypes.contains(type)) return false;
   // Removable media are mounted under /run/media by some desktops.
@@ -163,8 +163,8 @@ void DirectoryChooser::ShowDirectory(const QString& path) {
   std::filesystem::directory_iterator listing(std::filesystem::path(ToBytes(shown_)), error);
   DirectoryNote->setVisible(static_cast<bool>(error));
   if (error) {
-    DirectoryNote->setText(tr("This directory cannot be read: %1. Use Up or Places to go elsewhere.")
-                               .arg(ToQString(error.message())));
+    DirectoryNote->setText(
+        tr("This directory cannot be read: %1. Use Up or Places to go elsewhere.").arg(ToQString(error.message())));
   }
 }
 

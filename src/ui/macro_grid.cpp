@@ -1,10 +1,11 @@
 #include "ui/macro_grid.hpp"
 
+#include <qdrawutil.h>
+
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPainter>
-#include <qdrawutil.h>
 
 #include "ui/qt_text.hpp"
 

@@ -17,6 +17,7 @@ int main(int argc, char* argv[]) {
   tarvick::TTarvickMainform mainform;
   mainform.show();
   // For start-up measurements: quit as soon as the shown window leaves the event loop idle.
-  if (qEnvironmentVariableIntValue("TARVICK_EXIT_WHEN_IDLE") == 1) QTimer::singleShot(0, &application, &QApplication::quit);
+  if (qEnvironmentVariableIntValue("TARVICK_EXIT_WHEN_IDLE") == 1)
+    QTimer::singleShot(0, &application, &QApplication::quit);
   return application.exec();
 }

@@ -55,7 +55,8 @@ MainformEnvironment MainformEnvironment::FromApplication() {
     // A handler that fails after it has started is reported when it ends, by the window if it
     // is still there.
     return OpenWithDesktop(file, [file] {
-      if (TTarvickMainform* window = TTarvickMainform::Instance()) window->RunCommand([&file] { ThrowCannotOpenHelp(file); });
+      if (TTarvickMainform* window = TTarvickMainform::Instance())
+        window->RunCommand([&file] { ThrowCannotOpenHelp(file); });
     });
   };
   return environment;
@@ -167,12 +168,11 @@ bool TTarvickMainform::IsChecked(Option option) const {
 }
 
 void TTarvickMainform::RunCommand(const std::function<void()>& work) {
-  RunGuarded(work, [this](const MessageRequest& request) { return ShowMessage(request); }, title_);
+  RunGuarded(
+      work, [this](const MessageRequest& request) { return ShowMessage(request); }, title_);
 }
 
-DialogButton TTarvickMainform::ShowMessage(const MessageRequest& request) {
-  return environment_.show_message(request);
-}
+DialogButton TTarvickMainform::ShowMessage(const MessageRequest& request) { return environment_.show_message(request); }
 
 bool TTarvickMainform::Confirm(const QString& text) {
   return ShowMessage(ConfirmationRequest(text)) == DialogButton::Yes;
@@ -221,9 +221,8 @@ void TTarvickMainform::AdjustColumnWidths() {
 }
 
 void TTarvickMainform::ExPanel1Resize() {
-  RunCommand([this] {
-    MacroGrid->setColumnWidth(1, std::max(0, MacroGrid->ClientWidth() - MacroGrid->columnWidth(0) - 5));
-  });
+  RunCommand(
+      [this] { MacroGrid->setColumnWidth(1, std::max(0, MacroGrid->ClientWidth() - MacroGrid->columnWidth(0) - 5)); });
 }
 
 void TTarvickMainform::MacroGridDrawCell(QPainter& canvas, int col, int row, const QRect& rect) {

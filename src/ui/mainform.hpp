@@ -33,8 +33,9 @@ struct MainformEnvironment {
   /// Opens the help file with the desktop's handler; false when that fails at once.
   std::function<bool(const QUrl&)> open_help;
   /// Asks for the target directory, starting at the given one; nothing when the user cancels.
-  std::function<std::optional<std::string>(const std::string& start)> choose_directory =
-      [](const std::string& start) { return ChooseDirectory(start); };
+  std::function<std::optional<std::string>(const std::string& start)> choose_directory = [](const std::string& start) {
+    return ChooseDirectory(start);
+  };
   /// Today's date for the DATE macro, asked at every reference.
   DateSource today = LocalToday;
 

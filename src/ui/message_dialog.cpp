@@ -120,9 +120,7 @@ MessageRequest ErrorRequest(const QString& text) {
   return {QStringLiteral("Error"), DialogKind::Error, text, kOkButton};
 }
 
-DialogButton DefaultButton(const DialogButtons& buttons) {
-  return buttons.ok ? DialogButton::Ok : DialogButton::Yes;
-}
+DialogButton DefaultButton(const DialogButtons& buttons) { return buttons.ok ? DialogButton::Ok : DialogButton::Yes; }
 
 DialogButton EscapeButton(const DialogButtons& buttons) {
   if (buttons.cancel) return DialogButton::Cancel;
@@ -191,9 +189,10 @@ MessageDialog::MessageDialog(const MessageRequest& request, QWidget* parent)
     const QRect area = screen->availableGeometry();
     const QMargins margins = layout->contentsMargins();
     const int beside = margins.left() + margins.right() + icon_size + message_row->spacing() + kFrameAllowance;
-    const int below = margins.top() + margins.bottom() + 8 + 2 * layout->spacing() +
-                      button_row->sizeHint().height() + kFrameAllowance + kTitleAllowance;
-    text->SetLimits(QSize(std::max(1, std::min(kReadingWidth, area.width() - beside)), std::max(1, area.height() - below)));
+    const int below = margins.top() + margins.bottom() + 8 + 2 * layout->spacing() + button_row->sizeHint().height() +
+                      kFrameAllowance + kTitleAllowance;
+    text->SetLimits(
+        QSize(std::max(1, std::min(kReadingWidth, area.width() - beside)), std::max(1, area.height() - below)));
   }
 }
 

@@ -12,13 +12,13 @@
 #endif
 
 #include <cerrno>
+#include <chrono>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <chrono>
 #include <iterator>
 #include <map>
 #include <optional>
@@ -56,7 +56,9 @@ std::string UnitPath(std::string_view directory, std::string_view unit_name) {
 }
 
 // The unit file's name without a directory.
-std::string UnitFile(std::string_view unit_name) { return std::string(unit_name) + std::string(tarvick::kUnitExtension); }
+std::string UnitFile(std::string_view unit_name) {
+  return std::string(unit_name) + std::string(tarvick::kUnitExtension);
+}
 
 struct Result {
   int status = -1;
@@ -143,8 +145,8 @@ class TarvickCli : public ::testing::Test {
     startup.hStdError = err;
     PROCESS_INFORMATION process{};
     const std::string directory = work_.string();
-    if (::CreateProcessA(nullptr, command_line.data(), nullptr, nullptr, TRUE, 0, environment.data(),
-                         directory.c_str(), &startup, &process)) {
+    if (::CreateProcessA(nullptr, command_line.data(), nullptr, nullptr, TRUE, 0, environment.data(), directory.c_str(),
+                         &startup, &process)) {
       ::WaitForSingleObject(process.hProcess, INFINITE);
       DWORD code = 0;
       if (::GetExitCodeProcess(process.hProcess, &code)) result.status = static_cast<int>(code);
@@ -456,7 +458,7 @@ TEST_F(TarvickCli, ErrorsExitWithOneAndWriteNothing) {
       {"target is a directory",
        unit,
        {"t.tpl", "-D", "UNITNAME=D", "-D", "X=1", "--force"},
-        "Cannot create file " + UnitPath(".", "D") + ": " + kIsADirectory},
+       "Cannot create file " + UnitPath(".", "D") + ": " + kIsADirectory},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -752,7 +754,8 @@ TEST_F(TarvickCli, FilesHeldOpenByAnotherProgram) {
     SCOPED_TRACE(c.name);
     const fs::path held = work_ / c.held;
     ASSERT_TRUE(::SetFileAttributesW(held.c_str(), c.attributes));
-    HANDLE handle = ::CreateFileW(held.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE handle =
+        ::CreateFileW(held.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(handle, INVALID_HANDLE_VALUE);
     const Result result = Run(c.args);
     ::CloseHandle(handle);
@@ -891,7 +894,9 @@ TEST_F(TarvickCli, PathOutsideAsciiKeepsItsBytes) {
   if (lossy) GTEST_SKIP() << "the ANSI code page has no \u00fc, \u00f6 or \u00df";
 #else
   const std::string directory = "M\xfcll";
-  const std::string unit = "Gr\xf6\xdf" "e";
+  const std::string unit =
+      "Gr\xf6\xdf"
+      "e";
 #endif
   WriteBytes(work_ / "t.tpl", "Unit <!UNITNAME>;\n");
   const Result result = Run({"t.tpl", "-D", "UNITNAME=" + unit, "-o", directory});
@@ -1031,7 +1036,8 @@ constexpr std::string_view kManifest =
     "LISTCLASSNAME = TPointList\r"
     "DATATYPE = TPoint\r";
 
-constexpr std::string_view kShapesTemplate = "unit <!UNITNAME>; uses X<!usesclause>;\n<!DEFINES>\n<!Item> <!LISTCLASSNAME> <!DataType>\n";
+constexpr std::string_view kShapesTemplate =
+    "unit <!UNITNAME>; uses X<!usesclause>;\n<!DEFINES>\n<!Item> <!LISTCLASSNAME> <!DataType>\n";
 
 }  // namespace
 
@@ -1053,8 +1059,8 @@ TEST_F(TarvickCli, ManifestGivesTheBytesOfTheEquivalentDefines) {
        {"-D", "UNITNAME=IntLists", "-D", "DATATYPE=Integer", "-D", "LISTCLASSNAME=TIntList", "--compare-proc",
         "--allow-undefined"}},
       {"shapes/Shapes.pas",
-       {"proj/tpl/shapes.tpl", "-D", "UNITNAME=Shapes", "-D", "ITEM=TShape", "-D", "DATATYPE=TShape", "-D", "LISTCLASSNAME=TShapeList", "-D",
-        "USESCLAUSE=, ShapeUnit", "--owns-objects", "--compare-proc"}},
+       {"proj/tpl/shapes.tpl", "-D", "UNITNAME=Shapes", "-D", "ITEM=TShape", "-D", "DATATYPE=TShape", "-D",
+        "LISTCLASSNAME=TShapeList", "-D", "USESCLAUSE=, ShapeUnit", "--owns-objects", "--compare-proc"}},
       {"proj/units/Points.pas",
        {"-D", "UNITNAME=Points", "-D", "DATATYPE=TPoint", "-D", "LISTCLASSNAME=TPointList", "--allow-undefined"}},
   };
@@ -1189,43 +1195,75 @@ TEST_F(TarvickCli, ManifestErrorsNameFileAndLineAndWriteNothing) {
       {"malformed line", good + "DATATYPE Integer\n", {}, "m.ini:5: malformed line 'DATATYPE Integer" + malformed},
       {"unclosed section", good + "[B\n", {}, "m.ini:5: malformed line '[B" + malformed},
       {"empty section name", "[ ]\n", {}, "m.ini:1: malformed line '[ ]" + malformed},
-      {"value before any section", "; lists\nDATATYPE = Integer\n" + good, {},
+      {"value before any section",
+       "; lists\nDATATYPE = Integer\n" + good,
+       {},
        "m.ini:2: 'DATATYPE = Integer' comes before the first section"},
       {"section given twice", good + "[B]\n[a]\n", {}, "m.ini:6: section [a] is given twice (first on line 1)"},
-      {"defaults given twice", "[defaults]\n" + good + "[Defaults]\n", {},
+      {"defaults given twice",
+       "[defaults]\n" + good + "[Defaults]\n",
+       {},
        "m.ini:6: section [Defaults] is given twice (first on line 1)"},
-      {"unit name with a separator", good + "[../B]\n", {},
+      {"unit name with a separator",
+       good + "[../B]\n",
+       {},
        "m.ini:5: The UNITNAME ../B must not contain a path separator or a NUL character."},
-      {"unknown option", good + "options = compare-proc, sorted\n", {},
+      {"unknown option",
+       good + "options = compare-proc, sorted\n",
+       {},
        "m.ini:5: unknown option 'sorted' (the options are owns-objects, use-pointers and compare-proc)"},
-      {"both storage options", "[defaults]\noptions = use-pointers,owns-objects\n" + good, {},
+      {"both storage options",
+       "[defaults]\noptions = use-pointers,owns-objects\n" + good,
+       {},
        "m.ini:2: owns-objects and use-pointers cannot be used together"},
-      {"malformed true or false", good + "allow-undefined = maybe\n", {},
+      {"malformed true or false",
+       good + "allow-undefined = maybe\n",
+       {},
        "m.ini:5: allow-undefined must be true or false (yes/no, 1/0), not 'maybe'"},
       {"empty template", good + "template =\n", {}, "m.ini:5: template needs a value"},
-      {"unit name as a value", good + "unitname = B\n", {},
+      {"unit name as a value",
+       good + "unitname = B\n",
+       {},
        "m.ini:5: UNITNAME is the name of the unit's section and takes no value"},
-      {"no such macro in the unit's template", good + "DATATYP = Integer\n", {},
+      {"no such macro in the unit's template",
+       good + "DATATYP = Integer\n",
+       {},
        "m.ini:5: no macro 'DATATYP' in the template of unit A"},
       {"built-in macro", good + "Date = today\n", {}, "m.ini:5: 'Date' is a built-in macro and takes no value"},
-      {"default that no template has", "[defaults]\nITEM = x\n" + good, {},
+      {"default that no template has",
+       "[defaults]\nITEM = x\n" + good,
+       {},
        "m.ini:2: unknown setting 'ITEM', and no unit's template has such a macro"},
-      {"blank value names unit and macro", good + "[B]\nDATATYPE = Integer\n", {},
+      {"blank value names unit and macro",
+       good + "[B]\nDATATYPE = Integer\n",
+       {},
        "m.ini:5: unit B: Macros USESCLAUSE, LISTCLASSNAME are undefined. Give them values in the manifest, or set "
        "allow-undefined = true."},
-      {"blank value from the defaults", "[defaults]\nLISTCLASSNAME = \t\n" + good + "[B]\nDATATYPE = Integer\n"
-       "USESCLAUSE = , Y\n", {},
+      {"blank value from the defaults",
+       "[defaults]\nLISTCLASSNAME = \t\n" + good +
+           "[B]\nDATATYPE = Integer\n"
+           "USESCLAUSE = , Y\n",
+       {},
        "m.ini:7: unit B: Macro LISTCLASSNAME is undefined. Give it a value in the manifest, or set "
        "allow-undefined = true."},
-      {"missing template", good + "template = none.tpl\n", {}, "m.ini:1: unit A: Cannot open file none.tpl: No such file or directory"},
-      {"malformed template", good + "[B]\ntemplate = bad.tpl\n", {},
+      {"missing template",
+       good + "template = none.tpl\n",
+       {},
+       "m.ini:1: unit A: Cannot open file none.tpl: No such file or directory"},
+      {"malformed template",
+       good + "[B]\ntemplate = bad.tpl\n",
+       {},
        "m.ini:5: unit B: bad.tpl:2: Macro delimiter \">\" not found in line Y."},
       // A later unit's error keeps the earlier, good units from being written.
-      {"second unit fails", good + "[B]\nallow-undefined = 1\nUSESCLAUSE = <!Nothing>\n", {},
+      {"second unit fails",
+       good + "[B]\nallow-undefined = 1\nUSESCLAUSE = <!Nothing>\n",
+       {},
        "m.ini:5: unit B: Unknown macro Nothing encountered!"},
       {"unknown unit named", good, {"A", "C"}, "no unit C in m.ini"},
-      {"output directory is a file", good + "[B]\nDATATYPE = Integer\nLISTCLASSNAME = TB\nUSESCLAUSE = ,X\n"
-       "output = m.ini\n", {},
+      {"output directory is a file",
+       good + "[B]\nDATATYPE = Integer\nLISTCLASSNAME = TB\nUSESCLAUSE = ,X\n"
+              "output = m.ini\n",
+       {},
        "m.ini:5: unit B: Unable to create directory m.ini: Not a directory"},
   };
   for (const Case& c : cases) {
@@ -1330,16 +1368,34 @@ TEST_F(TarvickCli, StdoutFileKeepsItsContentAfterAnError) {
   };
   const std::string old = "kept from before\n";
   const std::vector<Case> cases = {
-      {"emptied, then a line fails", O_TRUNC, old, {}, "t.tpl", 1,
-       "tarvick-cli: t.tpl:30002: Unknown macro Missing encountered!\n", ""},
-      {"appended to, then a line fails", O_APPEND, old, {}, "t.tpl", 1,
-       "tarvick-cli: t.tpl:30002: Unknown macro Missing encountered!\n", old},
+      {"emptied, then a line fails",
+       O_TRUNC,
+       old,
+       {},
+       "t.tpl",
+       1,
+       "tarvick-cli: t.tpl:30002: Unknown macro Missing encountered!\n",
+       ""},
+      {"appended to, then a line fails",
+       O_APPEND,
+       old,
+       {},
+       "t.tpl",
+       1,
+       "tarvick-cli: t.tpl:30002: Unknown macro Missing encountered!\n",
+       old},
       {"appended to, then the file is full", O_APPEND, old, 1 << 20, "good.tpl", 1,
        "tarvick-cli: Stream write error: File too large\n", old},
       {"appended to", O_APPEND, old, {}, "good.tpl", 0, "", old + unit},
       // Bytes after the offset would be lost by cutting back: the unit is kept until complete.
-      {"written over, then a line fails", 0, old, {}, "t.tpl", 1,
-       "tarvick-cli: t.tpl:30002: Unknown macro Missing encountered!\n", old},
+      {"written over, then a line fails",
+       0,
+       old,
+       {},
+       "t.tpl",
+       1,
+       "tarvick-cli: t.tpl:30002: Unknown macro Missing encountered!\n",
+       old},
   };
   const fs::path out = root_ / "unit.out";
   for (const Case& c : cases) {
@@ -1348,8 +1404,8 @@ TEST_F(TarvickCli, StdoutFileKeepsItsContentAfterAnError) {
     stdout_flags_ = c.flags;
     file_size_limit_ = c.limit;
     const std::string y = c.args_template == "t.tpl" ? "Y=<!Missing>" : "Y=";
-    const Result result = Run({"--stdout", c.args_template, "-D", "X=x", "-D", y, "--allow-undefined"}, kEpoch,
-                              out.string());
+    const Result result =
+        Run({"--stdout", c.args_template, "-D", "X=x", "-D", y, "--allow-undefined"}, kEpoch, out.string());
     EXPECT_EQ(result.status, c.status);
     EXPECT_EQ(result.err, c.err);
     EXPECT_TRUE(ReadBytes(out) == c.after) << ReadBytes(out).size();

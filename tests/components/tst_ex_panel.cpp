@@ -50,14 +50,13 @@ void tst_TExPanel::clientChildFillsChildArea_data() {
 
   const int none = static_cast<int>(TExPanel::Bevel::None);
   const int raised = static_cast<int>(TExPanel::Bevel::Raised);
-  QTest::newRow("macro table frame") << none << 0 << QList<int>{8, 8, 0, 0} << QSize(486, 196)
-                                     << QRect(8, 8, 478, 188);
-  QTest::newRow("raised bevel adds to spacings") << raised << 0 << QList<int>{8, 8, 8, 8} << QSize(200, 100)
-                                                 << QRect(9, 9, 182, 82);
+  QTest::newRow("macro table frame") << none << 0 << QList<int>{8, 8, 0, 0} << QSize(486, 196) << QRect(8, 8, 478, 188);
+  QTest::newRow("raised bevel adds to spacings")
+      << raised << 0 << QList<int>{8, 8, 8, 8} << QSize(200, 100) << QRect(9, 9, 182, 82);
   QTest::newRow("border and bevel") << raised << 3 << QList<int>{8, 8, 8, 8} << QSize(200, 100)
                                     << QRect(12, 12, 176, 76);
-  QTest::newRow("negative spacings reach beyond") << none << 0 << QList<int>{-5, -3, 0, -7} << QSize(100, 50)
-                                                  << QRect(-5, -3, 105, 60);
+  QTest::newRow("negative spacings reach beyond")
+      << none << 0 << QList<int>{-5, -3, 0, -7} << QSize(100, 50) << QRect(-5, -3, 105, 60);
   QTest::newRow("zero spacings") << none << 0 << QList<int>{0, 0, 0, 0} << QSize(100, 50) << QRect(0, 0, 100, 50);
 }
 

@@ -1,3 +1,5 @@
+#include "engine/detail/bulk_expander.hpp"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -6,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/detail/bulk_expander.hpp"
 #include "engine/macro_error.hpp"
 #include "engine/template_file.hpp"
 #include "engine_fixture.hpp"
@@ -15,8 +16,8 @@ namespace tarvick {
 namespace {
 
 using ::testing::StartsWith;
-using ::testing::ThrowsMessage;
 using ::testing::StrEq;
+using ::testing::ThrowsMessage;
 
 struct Outcome {
   std::string bytes;                   // everything passed on; on an error, only what came before it
@@ -59,9 +60,9 @@ std::string Pick(std::mt19937& rng, const std::vector<std::string>& choices) {
 // Templates from pieces that make references, near misses, every kind of line break and
 // filler long enough to carry lines and names across 64-byte blocks.
 std::string RandomTemplate(std::mt19937& rng, std::size_t tokens, bool with_nul) {
-  static const std::vector<std::string> kTokens = {
-      "<!", "<!", ">", "<", "!", "A", "B", "a", "AB", "Q", "VERSION", "defines", " ",
-      "\r\n", "\r\n", "\r\n", "\r", "\n", "\n\r", "<!A>", "<!B>", "<!AB>", "<<!A>", "<!A>!"};
+  static const std::vector<std::string> kTokens = {"<!", "<!", ">",       "<",       "!",    "A",     "B",     "a",
+                                                   "AB", "Q",  "VERSION", "defines", " ",    "\r\n",  "\r\n",  "\r\n",
+                                                   "\r", "\n", "\n\r",    "<!A>",    "<!B>", "<!AB>", "<<!A>", "<!A>!"};
   std::string text;
   const std::size_t count = std::uniform_int_distribution<std::size_t>(0, tokens)(rng);
   for (std::size_t i = 0; i < count; ++i) {
@@ -78,7 +79,8 @@ std::string RandomTemplate(std::mt19937& rng, std::size_t tokens, bool with_nul)
 }
 
 std::string RandomValue(std::mt19937& rng, std::size_t max_length) {
-  static const std::vector<std::string> kPieces = {"<", "!", ">", "A", "B", "x", "\r\n", "\n", "<!A>", "yyyyyyyyyyyyyyyy"};
+  static const std::vector<std::string> kPieces = {"<", "!",    ">",  "A",    "B",
+                                                   "x", "\r\n", "\n", "<!A>", "yyyyyyyyyyyyyyyy"};
   std::string value;
   const std::size_t count = std::uniform_int_distribution<std::size_t>(0, max_length)(rng);
   for (std::size_t i = 0; i < count; ++i) value += Pick(rng, kPieces);
@@ -243,7 +245,9 @@ TEST(ExpandTemplateBytes, NulInALineOfTheLineExpanderEndsTheTemplate) {
 TEST(ExpandTemplateBytes, ErrorsNameTheFailingLine) {
   testing::Engine engine;
   engine.SetRows({{"A", "1"}});
-  const auto expand = [&](std::string_view bytes) { ExpandTemplateBytes(engine.scanner, bytes, 1, [](std::string_view) {}); };
+  const auto expand = [&](std::string_view bytes) {
+    ExpandTemplateBytes(engine.scanner, bytes, 1, [](std::string_view) {});
+  };
   EXPECT_THAT([&] { expand("<!A>\r\nx <!A> <!Q> y\r\n<!A>"); },
               ThrowsMessage<EMacroError>(StrEq("Unknown macro Q encountered!")));
   EXPECT_THAT([&] { expand("<!A>\r\nx <!A> <!A\r\n"); },

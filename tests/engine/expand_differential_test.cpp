@@ -87,8 +87,8 @@ TEST(ExpandMacros, AgreesWithLiteralAlgorithmOnRandomInput) {
           EXPECT_EQ(appended.line, literal.line) << "line \"" << line << "\"";
         }
         ASSERT_EQ(fast, literal) << "line \"" << line << "\" values \"" << table.ValueCell(0) << "\" \""
-                                 << table.ValueCell(1) << "\" \"" << table.ValueCell(2) << "\" \""
-                                 << table.ValueCell(3) << "\"";
+                                 << table.ValueCell(1) << "\" \"" << table.ValueCell(2) << "\" \"" << table.ValueCell(3)
+                                 << "\"";
         (fast.error.empty() ? successes : errors) += 1;
       }
     }

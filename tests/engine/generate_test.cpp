@@ -11,10 +11,10 @@ namespace tarvick {
 namespace {
 
 using ::testing::ElementsAre;
+using testing::Engine;
 using ::testing::IsEmpty;
 using ::testing::StrEq;
 using ::testing::ThrowsMessage;
-using testing::Engine;
 
 TEST(BlankMacroNames, ListsBlankRowsInTableOrderEmptyNamesIncluded) {
   Engine e;

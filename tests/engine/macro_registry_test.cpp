@@ -16,9 +16,9 @@
 namespace tarvick {
 namespace {
 
+using testing::Engine;
 using ::testing::StrEq;
 using ::testing::ThrowsMessage;
-using testing::Engine;
 
 TEST(MacroRegistry, RegistersBuiltinsOnceInOrder) {
   Engine e;
@@ -159,8 +159,8 @@ TEST(UtcDate, GivesTheCalendarDateOfTheInstant) {
     EXPECT_EQ(date.tm_wday, c.weekday);
     EXPECT_EQ(date.tm_yday, c.day_of_year);
   }
-  for (const std::int64_t beyond : {std::int64_t{67768036191676800}, std::int64_t{99999999999999999},
-                                    -std::int64_t{67768040609827200} - 1}) {
+  for (const std::int64_t beyond :
+       {std::int64_t{67768036191676800}, std::int64_t{99999999999999999}, -std::int64_t{67768040609827200} - 1}) {
     EXPECT_EQ(UtcDate(static_cast<std::time_t>(beyond)).tm_mday, 0) << beyond;
   }
 }
@@ -215,7 +215,11 @@ TEST(DateMacro, FollowsTheCurrentTimeLocale) {
 TEST(NameMatches, FoldsCaseOfTheLocaleNotOnlyAscii) {
   LocaleGuard guard;
   if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr) GTEST_SKIP() << "C.UTF-8 locale not available";
-  EXPECT_TRUE(NameMatches("gr\xc3\xb6\xc3\x9f" "e", "GR\xc3\x96\xc3\x9f" "E"));  // größe / GRÖßE
+  EXPECT_TRUE(
+      NameMatches("gr\xc3\xb6\xc3\x9f"
+                  "e",
+                  "GR\xc3\x96\xc3\x9f"
+                  "E"));                                                             // größe / GRÖßE
   EXPECT_TRUE(NameMatches("\xd0\xb8\xd0\xbc\xd1\x8f", "\xd0\x98\xd0\x9c\xd0\xaf"));  // имя / ИМЯ
   EXPECT_FALSE(NameMatches("\xc3\xa4", "a"));
 }
@@ -251,9 +255,15 @@ TEST(NameMatches, ComparesWholeNames) {
     std::string a, b;
     bool match;
   } cases[] = {
-      {"UNITNAME", "unitname", true}, {"UNITNAME", "UNITNAM", false}, {"A B", "a b", true},
-      {"A", " A", false},             {"", "", true},                 {"[", "{", false},
-      {"@", "`", false},              {"\xff", "\xff", true},         {"\xff", "\xfe", false},
+      {"UNITNAME", "unitname", true},
+      {"UNITNAME", "UNITNAM", false},
+      {"A B", "a b", true},
+      {"A", " A", false},
+      {"", "", true},
+      {"[", "{", false},
+      {"@", "`", false},
+      {"\xff", "\xff", true},
+      {"\xff", "\xfe", false},
       {std::string("A\0", 2), "A", false},
   };
   for (const Case& c : cases) EXPECT_EQ(NameMatches(c.a, c.b), c.match) << c.a << " vs " << c.b;

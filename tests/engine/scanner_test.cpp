@@ -11,9 +11,9 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
+using testing::Engine;
 using ::testing::StrEq;
 using ::testing::ThrowsMessage;
-using testing::Engine;
 
 std::vector<std::string> NameColumn(const MacroTable& table) {
   std::vector<std::string> names;
@@ -58,8 +58,11 @@ TEST(BuildMacroLists, TemplateWithoutLinesLeavesOneEmptyRow) {
 
 TEST(BuildMacroLists, MalformedLineStopsAndLeavesTableUntouched) {
   Engine e;
-  EXPECT_THAT([&] { e.scanner.BuildMacroLists(std::vector<std::string>{"<!A>", "Unit <!B> <!UNITNAME", "<!C>"}); },
-              ThrowsMessage<EMacroError>(StrEq("Macro delimiter \">\" not found in line UNITNAME.")));
+  EXPECT_THAT(
+      [&] {
+        e.scanner.BuildMacroLists(std::vector<std::string>{"<!A>", "Unit <!B> <!UNITNAME", "<!C>"});
+      },
+      ThrowsMessage<EMacroError>(StrEq("Macro delimiter \">\" not found in line UNITNAME.")));
   EXPECT_THAT(e.scanner.TemplateMacros(), ElementsAre("A", "B"));
   EXPECT_EQ(e.table.RowCount(), 5);
   EXPECT_THAT(NameColumn(e.table), ElementsAre("", "", "", "", ""));

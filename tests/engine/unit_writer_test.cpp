@@ -120,8 +120,11 @@ TEST_F(GenerateUnitTest, ReplacesALongerFileCompletely) {
 
 TEST_F(GenerateUnitTest, ExpansionErrorInLastLineWritesNothing) {
   const std::string target = Path("MyList.pas");
-  EXPECT_THAT([&] { Generate({"fine", "<!FOO>"}, target); },
-              ThrowsMessage<EMacroError>(StrEq("Unknown macro FOO encountered!")));
+  EXPECT_THAT(
+      [&] {
+        Generate({"fine", "<!FOO>"}, target);
+      },
+      ThrowsMessage<EMacroError>(StrEq("Unknown macro FOO encountered!")));
   EXPECT_THAT(Entries(), IsEmpty());
 
   WriteFile(target, "old content");
@@ -142,8 +145,7 @@ TEST_F(GenerateUnitTest, TargetThatCannotBeCreated) {
   fs::create_directory(Path("Existing.pas"));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_THAT([&] { Generate({"x"}, c.target); },
-                ThrowsMessage<FileError>(StrEq("Cannot create file " + c.target)));
+    EXPECT_THAT([&] { Generate({"x"}, c.target); }, ThrowsMessage<FileError>(StrEq("Cannot create file " + c.target)));
   }
   EXPECT_THAT(Entries(), ElementsAre("Existing.pas"));
   EXPECT_THAT(reports_, IsEmpty());
@@ -157,8 +159,8 @@ TEST_F(GenerateUnitTest, ExpansionErrorComesBeforeFileError) {
 // The text in the ANSI code page, or nothing when the code page lacks one of its characters.
 std::string Ansi(const std::wstring& text) {
   BOOL lossy = FALSE;
-  const int n = ::WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr,
-                                      &lossy);
+  const int n =
+      ::WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, &lossy);
   std::string bytes(static_cast<std::size_t>(n), '\0');
   ::WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), bytes.data(), n, nullptr, &lossy);
   return lossy ? std::string() : bytes;
@@ -171,10 +173,13 @@ TEST_F(GenerateUnitTest, PathOutsideAsciiKeepsItsBytes) {
 #ifdef _WIN32
   const std::string directory_name = Ansi(L"M\u00fcll");
   const std::string unit = Ansi(L"Gr\u00f6\u00dfe");
-  if (directory_name.empty() || unit.empty()) GTEST_SKIP() << "the ANSI code page has no \"\u00fc\", \"\u00f6\" or \"\u00df\"";
+  if (directory_name.empty() || unit.empty())
+    GTEST_SKIP() << "the ANSI code page has no \"\u00fc\", \"\u00f6\" or \"\u00df\"";
 #else
   const std::string directory_name = "M\xfcll";
-  const std::string unit = "Gr\xf6\xdf" "e";
+  const std::string unit =
+      "Gr\xf6\xdf"
+      "e";
 #endif
   // Joined as bytes: the fixture's directory is ASCII.
   const std::string directory = dir_.string() + std::string(kPathSeparator) + directory_name;

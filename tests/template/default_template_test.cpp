@@ -1,3 +1,5 @@
+#include "template/default_template.hpp"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -14,7 +16,6 @@
 #include "engine/scanner.hpp"
 #include "engine/template_file.hpp"
 #include "engine_fixture.hpp"
-#include "template/default_template.hpp"
 
 namespace tarvick {
 namespace {
@@ -84,8 +85,8 @@ TEST(DefaultTemplate, DiscoversTheFourUserMacrosInOrder) {
 }
 
 // Every line of the unit that the layout fixes, in order, for IntegerList of Integer (so also the
-// names IntegerSortCompare, IntegerCompare and Integer_Ptr), no option checked. "@" stands for the date. Lines between them (documentation text, statements without a
-// macro) are free.
+// names IntegerSortCompare, IntegerCompare and Integer_Ptr), no option checked. "@" stands for the date. Lines between
+// them (documentation text, statements without a macro) are free.
 constexpr std::string_view kFixedLines[] = {
     "{+------------------------------------------------------------",
     " | Unit IntegerList",

@@ -3,8 +3,8 @@
 // OPTIONS is "none" or a comma-separated list of owns, pointers and compare.
 #include <exception>
 #include <iostream>
-#include <string>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>

@@ -1,7 +1,13 @@
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <QComboBox>
 #include <QDir>
-#include <QLabel>
 #include <QFileSystemModel>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
@@ -9,12 +15,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <fcntl.h>
-#include <grp.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <functional>
 #include <system_error>
@@ -181,18 +181,54 @@ class tst_DirectoryChooser : public QObject {
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QString>("home");
     QTest::addColumn<QString>("resolved");
-    QTest::newRow("tilde") << "~" << "/data" << "/home/u" << "/home/u";
-    QTest::newRow("tilde slash") << "~/units" << "/data" << "/home/u" << "/home/u/units";
-    QTest::newRow("tilde slash only") << "~/" << "/data" << "/home/u" << "/home/u/";
-    QTest::newRow("home with a trailing slash") << "~/units" << "/data" << "/" << "/units";
-    QTest::newRow("tilde as part of a name") << "~units" << "/data" << "/home/u" << "/data/~units";
-    QTest::newRow("tilde later in the name") << "a/~/b" << "/data" << "/home/u" << "/data/a/~/b";
-    QTest::newRow("relative") << "units" << "/data" << "/home/u" << "/data/units";
-    QTest::newRow("relative, nothing normalised") << "./a/../b/" << "/data" << "/home/u" << "/data/./a/../b/";
-    QTest::newRow("relative at the root") << "units" << "/" << "/home/u" << "/units";
-    QTest::newRow("leading blank") << " units" << "/data" << "/home/u" << "/data/ units";
-    QTest::newRow("absolute") << "/srv//units/" << "/data" << "/home/u" << "/srv//units/";
-    QTest::newRow("empty") << "" << "/data" << "/home/u" << "";
+    QTest::newRow("tilde") << "~"
+                           << "/data"
+                           << "/home/u"
+                           << "/home/u";
+    QTest::newRow("tilde slash") << "~/units"
+                                 << "/data"
+                                 << "/home/u"
+                                 << "/home/u/units";
+    QTest::newRow("tilde slash only") << "~/"
+                                      << "/data"
+                                      << "/home/u"
+                                      << "/home/u/";
+    QTest::newRow("home with a trailing slash") << "~/units"
+                                                << "/data"
+                                                << "/"
+                                                << "/units";
+    QTest::newRow("tilde as part of a name") << "~units"
+                                             << "/data"
+                                             << "/home/u"
+                                             << "/data/~units";
+    QTest::newRow("tilde later in the name") << "a/~/b"
+                                             << "/data"
+                                             << "/home/u"
+                                             << "/data/a/~/b";
+    QTest::newRow("relative") << "units"
+                              << "/data"
+                              << "/home/u"
+                              << "/data/units";
+    QTest::newRow("relative, nothing normalised") << "./a/../b/"
+                                                  << "/data"
+                                                  << "/home/u"
+                                                  << "/data/./a/../b/";
+    QTest::newRow("relative at the root") << "units"
+                                          << "/"
+                                          << "/home/u"
+                                          << "/units";
+    QTest::newRow("leading blank") << " units"
+                                   << "/data"
+                                   << "/home/u"
+                                   << "/data/ units";
+    QTest::newRow("absolute") << "/srv//units/"
+                              << "/data"
+                              << "/home/u"
+                              << "/srv//units/";
+    QTest::newRow("empty") << ""
+                           << "/data"
+                           << "/home/u"
+                           << "";
   }
   void resolveTypedDirectory() {
     QFETCH(QString, typed);
@@ -264,20 +300,34 @@ class tst_DirectoryChooser : public QObject {
     QTest::addColumn<QString>("root");
     QTest::addColumn<QString>("type");
     QTest::addColumn<bool>("browsable");
-    QTest::newRow("the root itself") << "/" << "ext4" << false;
-    QTest::newRow("USB stick") << "/media/u/STICK" << "vfat" << true;
-    QTest::newRow("removable under /run/media") << "/run/media/u/DISK" << "exfat" << true;
-    QTest::newRow("mounted disk") << "/mnt/data" << "ext4" << true;
-    QTest::newRow("separate home") << "/home" << "ext4" << true;
-    QTest::newRow("network share") << "/srv/share" << "nfs4" << true;
-    QTest::newRow("proc") << "/proc" << "proc" << false;
-    QTest::newRow("cgroup") << "/sys/fs/cgroup" << "cgroup2" << false;
-    QTest::newRow("user runtime") << "/run/user/1000" << "tmpfs" << false;
-    QTest::newRow("shared memory") << "/dev/shm" << "tmpfs" << false;
-    QTest::newRow("boot partition") << "/boot/efi" << "vfat" << false;
-    QTest::newRow("snap") << "/snap/core/1" << "squashfs" << false;
-    QTest::newRow("container layer") << "/var/lib/docker/overlay2/x/merged" << "overlay" << false;
-    QTest::newRow("bind mount of a file") << "/etc/hosts" << "ext4" << true;
+    QTest::newRow("the root itself") << "/"
+                                     << "ext4" << false;
+    QTest::newRow("USB stick") << "/media/u/STICK"
+                               << "vfat" << true;
+    QTest::newRow("removable under /run/media") << "/run/media/u/DISK"
+                                                << "exfat" << true;
+    QTest::newRow("mounted disk") << "/mnt/data"
+                                  << "ext4" << true;
+    QTest::newRow("separate home") << "/home"
+                                   << "ext4" << true;
+    QTest::newRow("network share") << "/srv/share"
+                                   << "nfs4" << true;
+    QTest::newRow("proc") << "/proc"
+                          << "proc" << false;
+    QTest::newRow("cgroup") << "/sys/fs/cgroup"
+                            << "cgroup2" << false;
+    QTest::newRow("user runtime") << "/run/user/1000"
+                                  << "tmpfs" << false;
+    QTest::newRow("shared memory") << "/dev/shm"
+                                   << "tmpfs" << false;
+    QTest::newRow("boot partition") << "/boot/efi"
+                                    << "vfat" << false;
+    QTest::newRow("snap") << "/snap/core/1"
+                          << "squashfs" << false;
+    QTest::newRow("container layer") << "/var/lib/docker/overlay2/x/merged"
+                                     << "overlay" << false;
+    QTest::newRow("bind mount of a file") << "/etc/hosts"
+                                          << "ext4" << true;
   }
   void isBrowsableVolume() {
     QFETCH(QString, root);

@@ -18,7 +18,8 @@ void tst_ErrorHandler::fullStop_data() {
   QTest::addColumn<QByteArray>("shown");
   QTest::newRow("empty") << QByteArray("") << QByteArray("");
   QTest::newRow("letter") << QByteArray("Cannot open file a") << QByteArray("Cannot open file a.");
-  QTest::newRow("full stop") << QByteArray("The UNITNAME cannot be empty.") << QByteArray("The UNITNAME cannot be empty.");
+  QTest::newRow("full stop") << QByteArray("The UNITNAME cannot be empty.")
+                             << QByteArray("The UNITNAME cannot be empty.");
   QTest::newRow("exclamation mark") << QByteArray("Unknown macro X encountered!")
                                     << QByteArray("Unknown macro X encountered!");
   QTest::newRow("hyphen sorts before") << QByteArray("a-") << QByteArray("a-");

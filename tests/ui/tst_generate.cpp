@@ -1,3 +1,6 @@
+#include <spawn.h>
+#include <sys/wait.h>
+
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -7,8 +10,6 @@
 #include <QtTest>
 #include <deque>
 #include <optional>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include "engine/macro_registry.hpp"
 #include "engine_fixture.hpp"
@@ -82,7 +83,9 @@ const QStringList kValues{"MyList", ", SysUtils", "Integer", "TMyList"};
 QByteArray EightBitTemplate() {
   QByteArray text = "unit <!UNITNAME>;\r\n{ ";
   for (int byte = 0x80; byte <= 0xFF; ++byte) text.append(static_cast<char>(byte));
-  text += " }\r\nconst A = '<!GR\xD6SSE>'; B = '<!GR\xC3\x96\xC3\x9F" "E>'; C = '<!caf\xE9>';\r\n<!DEFINES>\r\n";
+  text +=
+      " }\r\nconst A = '<!GR\xD6SSE>'; B = '<!GR\xC3\x96\xC3\x9F"
+      "E>'; C = '<!caf\xE9>';\r\n<!DEFINES>\r\n";
   return text;
 }
 
@@ -199,7 +202,8 @@ class tst_Generate : public QObject {
     // Values that generate after the error, or none where no value can mend the template.
     QTest::addColumn<QStringList>("corrected");
     QTest::newRow("blank UNITNAME") << QStringList{"   ", "x", "Integer", "TMyList"} << QString()
-                                    << "The UNITNAME cannot be empty." << QStringList{"MyList", "x", "Integer", "TMyList"};
+                                    << "The UNITNAME cannot be empty."
+                                    << QStringList{"MyList", "x", "Integer", "TMyList"};
     QTest::newRow("no UNITNAME in the template") << QStringList{"Integer"} << "type <!DATATYPE>;"
                                                  << "Unknown macro UNITNAME encountered!" << QStringList();
     QTest::newRow("unit name with a separator")
@@ -353,7 +357,8 @@ class tst_Generate : public QObject {
     window.MacroGrid->SetValueCell(2, "TObject");
     QTimer::singleShot(0, step);
     window.GenerateButton->click();
-    QCOMPARE(Read(target_dir + "/MyList.pas"), Expected({"MyList", ", SysUtils", "TObject", "TMyList"}, true, false, false));
+    QCOMPARE(Read(target_dir + "/MyList.pas"),
+             Expected({"MyList", ", SysUtils", "TObject", "TMyList"}, true, false, false));
     QCOMPARE(seen.size(), 5);
     QVERIFY(seen[0].endsWith(":Select Directory"));
     QCOMPARE(seen[1].section(':', 1), QString("Information"));
@@ -375,8 +380,12 @@ class tst_Generate : public QObject {
     script.directory = (dir_ + "/window").toStdString();
     auto window = MakeWindow(script, {template_path});
     QCOMPARE(window->MacroGrid->RowCount(), 4);
-    const std::vector<std::string> names{"UNITNAME", "GR\xD6SSE", "GR\xC3\x96\xC3\x9F" "E", "caf\xE9"};
-    const QStringList shown{"UNITNAME", QStringLiteral("GR\u00D6SSE"), QStringLiteral("GR\u00D6\u00DFE"), QStringLiteral("caf\u00E9")};
+    const std::vector<std::string> names{"UNITNAME", "GR\xD6SSE",
+                                         "GR\xC3\x96\xC3\x9F"
+                                         "E",
+                                         "caf\xE9"};
+    const QStringList shown{"UNITNAME", QStringLiteral("GR\u00D6SSE"), QStringLiteral("GR\u00D6\u00DFE"),
+                            QStringLiteral("caf\u00E9")};
     for (int row = 0; row < 4; ++row) {
       QCOMPARE(window->MacroGrid->NameCell(row), names[size_t(row)]);
       QCOMPARE(window->MacroGrid->item(row, 0)->text(), shown[row]);
@@ -397,7 +406,9 @@ class tst_Generate : public QObject {
     QCOMPARE(RunCli(args), 0);
 
     const QByteArray from_window = Read(dir_ + "/window/Bytes.pas");
-    QVERIFY(from_window.contains("'Gr\xC3\xB6\xC3\x9F" "e \xC3\xA4'; B = '\xE2\x82\xAC'; C = 'plain'"));
+    QVERIFY(
+        from_window.contains("'Gr\xC3\xB6\xC3\x9F"
+                             "e \xC3\xA4'; B = '\xE2\x82\xAC'; C = 'plain'"));
     QCOMPARE(from_window, Read(dir_ + "/cli/Bytes.pas"));
   }
 
@@ -413,7 +424,8 @@ class tst_Generate : public QObject {
     Fill(*window, {"Bytes", "", "", "x"});
     window->GenerateButton->click();
     QCOMPARE(script.shown.size(), size_t{1});
-    QCOMPARE(script.shown[0].text, QStringLiteral("Macros GR\u00D6SSE, GR\u00D6\u00DFE are undefined. Proceed anyway?"));
+    QCOMPARE(script.shown[0].text,
+             QStringLiteral("Macros GR\u00D6SSE, GR\u00D6\u00DFE are undefined. Proceed anyway?"));
   }
 
  private:

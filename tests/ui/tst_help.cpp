@@ -56,13 +56,16 @@ class tst_Help : public QObject {
                                 << "build/src/ui/tarvick.html";
     QTest::newRow("help file beside the program first")
         << QStringList{"prefix/bin/tarvick.HLP", "prefix/share/doc/tarvick/tarvick.html", "prefix/bin/tarvick.html"}
-        << "prefix/bin/tarvick" << "prefix/bin/tarvick.HLP";
+        << "prefix/bin/tarvick"
+        << "prefix/bin/tarvick.HLP";
     QTest::newRow("installed before build copy")
         << QStringList{"prefix/share/doc/tarvick/tarvick.html", "prefix/bin/tarvick.html"} << "prefix/bin/tarvick"
         << "prefix/bin/../share/doc/tarvick/tarvick.html";
-    QTest::newRow("none") << QStringList{"prefix/share/doc/other/tarvick.html"} << "prefix/bin/tarvick" << "";
-    QTest::newRow("a directory is no manual") << QStringList{"prefix/bin/tarvick.html/index.html"}
-                                              << "prefix/bin/tarvick" << "";
+    QTest::newRow("none") << QStringList{"prefix/share/doc/other/tarvick.html"} << "prefix/bin/tarvick"
+                          << "";
+    QTest::newRow("a directory is no manual")
+        << QStringList{"prefix/bin/tarvick.html/index.html"} << "prefix/bin/tarvick"
+        << "";
   }
   void helpIsFoundRelativeToTheProgram() {
     QFETCH(QStringList, files);

@@ -1,5 +1,6 @@
-#include <QtTest>
 #include <unistd.h>
+
+#include <QtTest>
 
 #include "engine/macro_error.hpp"
 #include "mainform_fixture.hpp"
@@ -16,7 +17,8 @@ namespace {
 
 QStringList NameColumn(TTarvickMainform& window) {
   QStringList names;
-  for (int row = 0; row < window.MacroGrid->RowCount(); ++row) names << tarvick::ToQString(window.MacroGrid->NameCell(row));
+  for (int row = 0; row < window.MacroGrid->RowCount(); ++row)
+    names << tarvick::ToQString(window.MacroGrid->NameCell(row));
   return names;
 }
 
@@ -76,19 +78,26 @@ void tst_TTarvickMainform::layout_data() {
   QTest::addColumn<QRect>("geometry");
   QTest::addColumn<QString>("caption");
 
-  QTest::newRow("Panel2") << "Panel2" << "TarvickMainform" << QRect(0, 196, 576, 57) << "";
-  QTest::newRow("Panel1") << "Panel1" << "TarvickMainform" << QRect(486, 0, 90, 196) << "";
-  QTest::newRow("ExPanel1") << "ExPanel1" << "TarvickMainform" << QRect(0, 0, 486, 196) << "";
-  QTest::newRow("GenerateButton") << "GenerateButton" << "Panel1" << QRect(8, 12, 75, 25) << "&Generate";
-  QTest::newRow("CloseButton") << "CloseButton" << "Panel1" << QRect(8, 44, 75, 25) << "Close";
-  QTest::newRow("HelpButton") << "HelpButton" << "Panel1" << QRect(8, 76, 75, 25) << "&Help";
-  QTest::newRow("OwnsObjectCheckbox") << "OwnsObjectCheckbox" << "Panel2" << QRect(8, 8, 233, 17)
-                                      << "Contains and owns Objects";
-  QTest::newRow("UsePointersCheckbox") << "UsePointersCheckbox" << "Panel2" << QRect(224, 8, 257, 17)
-                                       << "Datasize is greater than 4 bytes";
-  QTest::newRow("makeCompareProcCheckbox") << "makeCompareProcCheckbox" << "Panel2" << QRect(8, 32, 229, 17)
-                                           << "Generate compare procedure";
-  QTest::newRow("MacroGrid") << "MacroGrid" << "ExPanel1" << QRect(8, 8, 478, 188) << "";
+  QTest::newRow("Panel2") << "Panel2"
+                          << "TarvickMainform" << QRect(0, 196, 576, 57) << "";
+  QTest::newRow("Panel1") << "Panel1"
+                          << "TarvickMainform" << QRect(486, 0, 90, 196) << "";
+  QTest::newRow("ExPanel1") << "ExPanel1"
+                            << "TarvickMainform" << QRect(0, 0, 486, 196) << "";
+  QTest::newRow("GenerateButton") << "GenerateButton"
+                                  << "Panel1" << QRect(8, 12, 75, 25) << "&Generate";
+  QTest::newRow("CloseButton") << "CloseButton"
+                               << "Panel1" << QRect(8, 44, 75, 25) << "Close";
+  QTest::newRow("HelpButton") << "HelpButton"
+                              << "Panel1" << QRect(8, 76, 75, 25) << "&Help";
+  QTest::newRow("OwnsObjectCheckbox") << "OwnsObjectCheckbox"
+                                      << "Panel2" << QRect(8, 8, 233, 17) << "Contains and owns Objects";
+  QTest::newRow("UsePointersCheckbox") << "UsePointersCheckbox"
+                                       << "Panel2" << QRect(224, 8, 257, 17) << "Datasize is greater than 4 bytes";
+  QTest::newRow("makeCompareProcCheckbox") << "makeCompareProcCheckbox"
+                                           << "Panel2" << QRect(8, 32, 229, 17) << "Generate compare procedure";
+  QTest::newRow("MacroGrid") << "MacroGrid"
+                             << "ExPanel1" << QRect(8, 8, 478, 188) << "";
 }
 
 void tst_TTarvickMainform::layout() {
@@ -182,13 +191,27 @@ void tst_TTarvickMainform::checkBoxes_data() {
   QTest::addColumn<QString>("click");
   QTest::addColumn<QString>("after");
 
-  QTest::newRow("pointers unchecks owns") << "100" << "UsePointersCheckbox" << "010";
-  QTest::newRow("owns unchecks pointers") << "010" << "OwnsObjectCheckbox" << "100";
-  QTest::newRow("unchecking owns changes nothing") << "100" << "OwnsObjectCheckbox" << "000";
-  QTest::newRow("unchecking pointers changes nothing") << "011" << "UsePointersCheckbox" << "001";
-  QTest::newRow("compare is independent") << "100" << "makeCompareProcCheckbox" << "101";
-  QTest::newRow("compare stays when owns is checked") << "011" << "OwnsObjectCheckbox" << "101";
-  QTest::newRow("compare stays when pointers is checked") << "101" << "UsePointersCheckbox" << "011";
+  QTest::newRow("pointers unchecks owns") << "100"
+                                          << "UsePointersCheckbox"
+                                          << "010";
+  QTest::newRow("owns unchecks pointers") << "010"
+                                          << "OwnsObjectCheckbox"
+                                          << "100";
+  QTest::newRow("unchecking owns changes nothing") << "100"
+                                                   << "OwnsObjectCheckbox"
+                                                   << "000";
+  QTest::newRow("unchecking pointers changes nothing") << "011"
+                                                       << "UsePointersCheckbox"
+                                                       << "001";
+  QTest::newRow("compare is independent") << "100"
+                                          << "makeCompareProcCheckbox"
+                                          << "101";
+  QTest::newRow("compare stays when owns is checked") << "011"
+                                                      << "OwnsObjectCheckbox"
+                                                      << "101";
+  QTest::newRow("compare stays when pointers is checked") << "101"
+                                                          << "UsePointersCheckbox"
+                                                          << "011";
 }
 
 void tst_TTarvickMainform::checkBoxes() {
@@ -221,27 +244,26 @@ void tst_TTarvickMainform::optionsFollowCheckBoxes() {
 
 void tst_TTarvickMainform::startUp_data() {
   QTest::addColumn<QStringList>("arguments");  // "@name" is a file in the test directory
-  QTest::addColumn<QByteArray>("file");         // content of "@name"
-  QTest::addColumn<QString>("message");         // "" when no box is expected
+  QTest::addColumn<QByteArray>("file");        // content of "@name"
+  QTest::addColumn<QString>("message");        // "" when no box is expected
   QTest::addColumn<int>("kind");
   QTest::addColumn<QStringList>("names");
-  QTest::addColumn<int>("nameColumn");          // 0: computed from the names
+  QTest::addColumn<int>("nameColumn");  // 0: computed from the names
   QTest::addColumn<bool>("helpEnabled");
 
   const int error = static_cast<int>(DialogKind::Error);
   QTest::newRow("no argument") << QStringList{} << QByteArray() << "" << error << kDefaultMacros << 0 << false;
-  QTest::newRow("file replaces default") << QStringList{"@my.tpl"} << QByteArray("<!A> <!b>\r\n<!A><!C>") << ""
-                                         << error << QStringList{"A", "b", "C"} << 130 << false;
-  QTest::newRow("only the first of two arguments")
-      << QStringList{"@my.tpl", "ignored.tpl"} << QByteArray("<!ONE>\n") << "" << error << QStringList{"ONE"} << 130
-      << false;
+  QTest::newRow("file replaces default") << QStringList{"@my.tpl"} << QByteArray("<!A> <!b>\r\n<!A><!C>") << "" << error
+                                         << QStringList{"A", "b", "C"} << 130 << false;
+  QTest::newRow("only the first of two arguments") << QStringList{"@my.tpl", "ignored.tpl"} << QByteArray("<!ONE>\n")
+                                                   << "" << error << QStringList{"ONE"} << 130 << false;
   QTest::newRow("name with blanks") << QStringList{"@my template.tpl"} << QByteArray("<!X>") << "" << error
                                     << QStringList{"X"} << 130 << false;
   QTest::newRow("empty file") << QStringList{"@empty.tpl"} << QByteArray() << "" << error << QStringList{""} << 130
                               << false;
   QTest::newRow("missing file") << QStringList{"missing.tpl"} << QByteArray()
-                                << "Specified template file missing.tpl not found, will use default template."
-                                << error << kDefaultMacros << 0 << false;
+                                << "Specified template file missing.tpl not found, will use default template." << error
+                                << kDefaultMacros << 0 << false;
   QTest::newRow("directory") << QStringList{"."} << QByteArray()
                              << "Specified template file . not found, will use default template." << error
                              << kDefaultMacros << 0 << false;
@@ -347,9 +369,12 @@ void tst_TTarvickMainform::errorBox_data() {
   QTest::addColumn<QString>("thrown");  // "abort", "macro" or "other"
   QTest::addColumn<QString>("message");
   QTest::addColumn<int>("boxes");
-  QTest::newRow("silent abort") << "abort" << "" << 0;
-  QTest::newRow("macro error") << "macro" << "Unknown macro X encountered!" << 1;
-  QTest::newRow("standard exception") << "other" << "Stream write error." << 1;
+  QTest::newRow("silent abort") << "abort"
+                                << "" << 0;
+  QTest::newRow("macro error") << "macro"
+                               << "Unknown macro X encountered!" << 1;
+  QTest::newRow("standard exception") << "other"
+                                      << "Stream write error." << 1;
 }
 
 void tst_TTarvickMainform::errorBox() {

@@ -55,8 +55,8 @@ void tst_MessageDialog::buttons_data() {
                                 << DialogButton::Yes << DialogButton::Cancel;
   QTest::newRow("ok only") << DialogButtons{false, false, true, false} << QStringList{"OK"} << DialogButton::Ok
                            << DialogButton::Ok;
-  QTest::newRow("yes no") << DialogButtons{true, true, false, false} << QStringList{"&Yes", "&No"}
-                          << DialogButton::Yes << DialogButton::No;
+  QTest::newRow("yes no") << DialogButtons{true, true, false, false} << QStringList{"&Yes", "&No"} << DialogButton::Yes
+                          << DialogButton::No;
   QTest::newRow("all four") << DialogButtons{true, true, true, true} << QStringList{"&Yes", "&No", "OK", "Cancel"}
                             << DialogButton::Ok << DialogButton::Cancel;
   QTest::newRow("ok cancel") << DialogButtons{false, false, true, true} << QStringList{"OK", "Cancel"}
@@ -171,8 +171,12 @@ void tst_MessageDialog::fitsOnTheScreen() {
   });
   const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
   QVERIFY2(area.contains(frame), qPrintable(QString("box %1,%2 %3x%4 on %5x%6")
-                                                 .arg(frame.x()).arg(frame.y()).arg(frame.width())
-                                                 .arg(frame.height()).arg(area.width()).arg(area.height())));
+                                                .arg(frame.x())
+                                                .arg(frame.y())
+                                                .arg(frame.width())
+                                                .arg(frame.height())
+                                                .arg(area.width())
+                                                .arg(area.height())));
   QVERIFY2((frame.center() - area.center()).manhattanLength() <= 2, "the box is centred");
   QVERIFY(frame.contains(text_rect.translated(frame.topLeft())));
   QCOMPARE(shown, text);

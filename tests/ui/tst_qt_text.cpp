@@ -12,7 +12,10 @@ class tst_QtText : public QObject {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("text");
     QTest::newRow("ASCII") << QByteArray("UNITNAME") << QString("UNITNAME");
-    QTest::newRow("UTF-8") << QByteArray("GR\xC3\x96\xC3\x9F" "E") << QStringLiteral("GR\u00D6\u00DFE");
+    QTest::newRow("UTF-8") << QByteArray(
+                                  "GR\xC3\x96\xC3\x9F"
+                                  "E")
+                           << QStringLiteral("GR\u00D6\u00DFE");
     QTest::newRow("Latin-1 byte") << QByteArray("GR\xD6SSE") << QStringLiteral("GR\u00D6SSE");
     QTest::newRow("Latin-1 and UTF-8 mixed") << QByteArray("\xE9-\xC3\xA9") << QStringLiteral("\u00E9-\u00E9");
     QTest::newRow("four-byte sequence") << QByteArray("\xF0\x9F\x98\x80") << QStringLiteral("\U0001F600");
@@ -41,7 +44,8 @@ class tst_QtText : public QObject {
 
   void typedTextIsUtf8InTheCLocale() {
     // The tests run with LC_ALL=C, which Qt and this program take for UTF-8.
-    QCOMPARE(tarvick::ToBytes(QStringLiteral("Gr\u00F6\u00DFe \u20AC")), std::string("Gr\xC3\xB6\xC3\x9F" "e \xE2\x82\xAC"));
+    QCOMPARE(tarvick::ToBytes(QStringLiteral("Gr\u00F6\u00DFe \u20AC")), std::string("Gr\xC3\xB6\xC3\x9F"
+                                                                                     "e \xE2\x82\xAC"));
   }
 
   void nameCellKeepsItsBytes_data() {

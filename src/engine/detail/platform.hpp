@@ -57,8 +57,7 @@ class LargeBuffer {
 class FileBytes {
  public:
   FileBytes() = default;
-  FileBytes(FileBytes&& other) noexcept
-      : buffer_(std::move(other.buffer_)), size_(std::exchange(other.size_, 0)) {}
+  FileBytes(FileBytes&& other) noexcept : buffer_(std::move(other.buffer_)), size_(std::exchange(other.size_, 0)) {}
   FileBytes& operator=(FileBytes&& other) noexcept {
     buffer_ = std::move(other.buffer_);
     size_ = std::exchange(other.size_, 0);

@@ -271,7 +271,8 @@ std::error_code StdoutFile::Write(const char* data, std::size_t size) {
 
 void StdoutFile::TakeBack() noexcept {
   if (start_ < 0) return;
-  if (::ftruncate(STDOUT_FILENO, static_cast<off_t>(start_)) == 0) ::lseek(STDOUT_FILENO, static_cast<off_t>(start_), SEEK_SET);
+  if (::ftruncate(STDOUT_FILENO, static_cast<off_t>(start_)) == 0)
+    ::lseek(STDOUT_FILENO, static_cast<off_t>(start_), SEEK_SET);
 }
 
 }  // namespace tarvick

@@ -26,8 +26,8 @@ std::wstring Wide(const std::string& path) {
 }
 
 std::string Narrow(const std::wstring& wide) {
-  const int n = ::WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr,
-                                      nullptr);
+  const int n =
+      ::WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
   std::string narrow(static_cast<std::size_t>(n), '\0');
   ::WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), narrow.data(), n, nullptr, nullptr);
   return narrow;
@@ -115,8 +115,8 @@ std::error_code TempFile::Create(const std::string& target) {
     std::snprintf(suffix, sizeof suffix, "\\~tarvick-%lu-%u.tmp", ::GetCurrentProcessId(), counter.fetch_add(1));
     std::string candidate = directory + suffix;
     // No sharing: no other program can open the file while it is written.
-    HANDLE file = ::CreateFileW(Wide(candidate).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file =
+        ::CreateFileW(Wide(candidate).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file != INVALID_HANDLE_VALUE) {
       handle_ = file;
       path_ = std::move(candidate);
