@@ -1346,6 +1346,7 @@ TEST_F(TarvickCli, ReadmeManifestExampleWorksVerbatim) {
   EXPECT_THAT(ReadBytes(work_ / "examples/units/IntLists.pas"), ::testing::HasSubstr("\r\n  TIntList = Class("));
 }
 
+#ifndef _WIN32
 // A regular file on standard output takes the unit as it is expanded; when a later line fails,
 // or the file cannot take it all, it is cut back to what it held before the run.
 TEST_F(TarvickCli, StdoutFileKeepsItsContentAfterAnError) {
@@ -1411,3 +1412,8 @@ TEST_F(TarvickCli, StdoutFileKeepsItsContentAfterAnError) {
     EXPECT_TRUE(ReadBytes(out) == c.after) << ReadBytes(out).size();
   }
 }
+#else
+TEST_F(TarvickCli, StdoutFileKeepsItsContentAfterAnError) {
+  GTEST_SKIP() << "POSIX open flags and RLIMIT_FSIZE; on Windows standard output is kept until complete";
+}
+#endif
