@@ -261,7 +261,7 @@ class ManifestRun {
   }
 
   std::string ManifestDirectory() const {
-    const std::string directory = SplitTargetPath(manifest_.path).directory;
+    const std::string directory = ManifestDirectoryPart(manifest_.path);
     return directory.empty() ? std::string(".") : directory;
   }
 

@@ -1,5 +1,6 @@
 #include "cli/manifest.hpp"
 
+#include <algorithm>
 #include <string>
 
 #include "cli/cli_messages.hpp"
@@ -160,15 +161,27 @@ Manifest ParseManifest(const std::string& path, std::string_view bytes) {
   return manifest;
 }
 
+std::string ManifestDirectoryPart(const std::string& manifest_path) {
+#ifdef _WIN32
+  // "/" separates directories on Windows too. The split is made on a copy with one separator;
+  // the directory is a prefix of the path, so it is taken from the path as written.
+  std::string unified = manifest_path;
+  std::replace(unified.begin(), unified.end(), '/', '\\');
+  return manifest_path.substr(0, SplitTargetPath(unified).directory.size());
+#else
+  return SplitTargetPath(manifest_path).directory;
+#endif
+}
+
 std::string ManifestRelativePath(const std::string& manifest_path, const std::string& path) {
-  const PathParts parts = SplitTargetPath(manifest_path);
+  const std::string directory = ManifestDirectoryPart(manifest_path);
 #ifdef _WIN32
   const bool absolute = path.starts_with('\\') || path.starts_with('/') || (path.size() >= 2 && path[1] == ':');
 #else
   const bool absolute = path.starts_with('/');
 #endif
-  if (absolute || parts.directory.empty()) return path;
-  std::string joined = parts.directory;
+  if (absolute || directory.empty()) return path;
+  std::string joined = directory;
   if (!joined.ends_with(kPathSeparator[0]) && !joined.ends_with('/')) joined.append(kPathSeparator);
   joined.append(path);
   return joined;

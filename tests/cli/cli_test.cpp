@@ -43,8 +43,16 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kProgram = TARVICK_CLI_PATH;
-// The system's text for a file operation on a directory, as the program reports it.
+// The system's words for the reasons the tests provoke, as the program reports them.
 const std::string kIsADirectory = std::make_error_code(std::errc::is_a_directory).message();
+#ifdef _WIN32
+const std::string kFileNotFound = std::system_category().message(ERROR_FILE_NOT_FOUND);
+const std::string kOpeningADirectory = std::system_category().message(ERROR_ACCESS_DENIED);
+const std::string kSharingViolation = std::system_category().message(ERROR_SHARING_VIOLATION);
+#else
+const std::string kFileNotFound = std::make_error_code(std::errc::no_such_file_or_directory).message();
+const std::string kOpeningADirectory = kIsADirectory;
+#endif
 // 2023-11-14 22:13:20 UTC.
 constexpr const char* kEpoch = "1700000000";
 constexpr std::time_t kEpochValue = 1700000000;
@@ -401,8 +409,8 @@ TEST_F(TarvickCli, ErrorsExitWithOneAndWriteNothing) {
   };
   const std::string unit = "Unit <!UNITNAME>;\r\n<!X>\r\n";
   const std::vector<Case> cases = {
-      {"missing template", "", {"missing.tpl"}, "Cannot open file missing.tpl: No such file or directory"},
-      {"template is a directory", "", {"sub"}, "Cannot open file sub: Is a directory"},
+      {"missing template", "", {"missing.tpl"}, "Cannot open file missing.tpl: " + kFileNotFound},
+      {"template is a directory", "", {"sub"}, "Cannot open file sub: " + kOpeningADirectory},
       {"malformed template",
        "Unit <!A>; <!UNITNAME\r\n",
        {"t.tpl", "--list-macros"},
@@ -484,7 +492,12 @@ TEST_F(TarvickCli, StdoutWriteErrorExitsWithOne) {
 #endif
   const Result result = Run({"--stdout", "t.tpl"}, kEpoch, broken_stdout);
   EXPECT_EQ(result.status, 1);
+#ifdef _WIN32
+  // The C library's reason for a pipe with no reader varies; the text before it does not.
+  EXPECT_THAT(result.err, ::testing::StartsWith("tarvick-cli: Stream write error: "));
+#else
   EXPECT_EQ(result.err, "tarvick-cli: Stream write error: No space left on device\n");
+#endif
 }
 
 TEST_F(TarvickCli, WritesUnitFileAndReports) {
@@ -734,17 +747,21 @@ TEST_F(TarvickCli, FilesHeldOpenByAnotherProgram) {
     std::string message;
   };
   const std::vector<Case> cases = {
-      {"template", "locked.tpl", FILE_ATTRIBUTE_NORMAL, {"locked.tpl", "--stdout"}, "Cannot open file locked.tpl"},
+      {"template",
+       "locked.tpl",
+       FILE_ATTRIBUTE_NORMAL,
+       {"locked.tpl", "--stdout"},
+       "Cannot open file locked.tpl: " + kSharingViolation},
       {"target",
        UnitFile("U"),
        FILE_ATTRIBUTE_NORMAL,
        {"t.tpl", "-D", "UNITNAME=U", "--force"},
-       "Cannot create file " + UnitPath(".", "U")},
+       "Cannot create file " + UnitPath(".", "U") + ": " + kSharingViolation},
       {"read-only target",
        UnitFile("U"),
        FILE_ATTRIBUTE_READONLY,
        {"t.tpl", "-D", "UNITNAME=U", "--force"},
-       "Cannot create file " + UnitPath(".", "U")},
+       "Cannot create file " + UnitPath(".", "U") + ": " + kSharingViolation},
   };
   WriteBytes(work_ / "t.tpl", "Unit <!UNITNAME>;\r\n");
   WriteBytes(work_ / "locked.tpl", "Unit <!UNITNAME>;\r\n");
@@ -1131,6 +1148,9 @@ TEST_F(TarvickCli, ManifestCheckNamesMissingAndStaleUnits) {
     std::string out;
     std::string err;
   };
+  // Paths as the program joins them: the manifest's directory, the platform's separator, the path.
+  const std::string units = "proj" + std::string(tarvick::kPathSeparator) + "units";
+  const std::string shapes = UnitPath("proj" + std::string(tarvick::kPathSeparator) + "../shapes", "Shapes");
   const std::vector<Case> cases = {
       {"fresh", [] {}, {}, 0, "3 units: 3 up to date, 0 out of date\n", ""},
       {"stale",
@@ -1138,7 +1158,7 @@ TEST_F(TarvickCli, ManifestCheckNamesMissingAndStaleUnits) {
        {},
        1,
        "3 units: 2 up to date, 1 out of date\n",
-       "tarvick-cli: proj/lists.ini:13: unit Shapes: proj/../shapes/Shapes.pas is out of date\n"},
+       "tarvick-cli: proj/lists.ini:13: unit Shapes: " + shapes + " is out of date\n"},
       {"missing and stale",
        [&] {
          WriteBytes(work_ / "shapes/Shapes.pas", "old\r\n");
@@ -1147,8 +1167,8 @@ TEST_F(TarvickCli, ManifestCheckNamesMissingAndStaleUnits) {
        {},
        1,
        "3 units: 1 up to date, 2 out of date\n",
-       "tarvick-cli: proj/lists.ini:9: unit IntLists: proj/units/IntLists.pas is missing\n"
-       "tarvick-cli: proj/lists.ini:13: unit Shapes: proj/../shapes/Shapes.pas is out of date\n"},
+       "tarvick-cli: proj/lists.ini:9: unit IntLists: " + UnitPath(units, "IntLists") +
+           " is missing\ntarvick-cli: proj/lists.ini:13: unit Shapes: " + shapes + " is out of date\n"},
       {"a directory in the unit's place",
        [&] {
          fs::remove(work_ / "proj/units/Points.pas");
@@ -1157,7 +1177,7 @@ TEST_F(TarvickCli, ManifestCheckNamesMissingAndStaleUnits) {
        {},
        1,
        "3 units: 2 up to date, 1 out of date\n",
-       "tarvick-cli: proj/lists.ini:21: unit Points: proj/units/Points.pas is missing\n"},
+       "tarvick-cli: proj/lists.ini:21: unit Points: " + UnitPath(units, "Points") + " is missing\n"},
       {"only the named unit",
        [&] { fs::remove(work_ / "proj/units/IntLists.pas"); },
        {"Points"},
@@ -1249,7 +1269,7 @@ TEST_F(TarvickCli, ManifestErrorsNameFileAndLineAndWriteNothing) {
       {"missing template",
        good + "template = none.tpl\n",
        {},
-       "m.ini:1: unit A: Cannot open file none.tpl: No such file or directory"},
+       "m.ini:1: unit A: Cannot open file none.tpl: " + kFileNotFound},
       {"malformed template",
        good + "[B]\ntemplate = bad.tpl\n",
        {},
