@@ -17,3 +17,12 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+# Qt for Windows, built by scripts/qt-windows.sh: with a kit the window is built too. Qt's own
+# cross-build config finds moc, rcc and uic in the host's Qt of the same version (/usr).
+if(TARVICK_QT_WINDOWS_KIT)
+  list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES TARVICK_QT_WINDOWS_KIT)
+  list(PREPEND CMAKE_PREFIX_PATH ${TARVICK_QT_WINDOWS_KIT}/lib/cmake)
+  list(PREPEND CMAKE_FIND_ROOT_PATH ${TARVICK_QT_WINDOWS_KIT})
+  list(PREPEND CMAKE_MODULE_PATH ${TARVICK_QT_WINDOWS_KIT}/lib/cmake/Qt6/platforms)
+endif()

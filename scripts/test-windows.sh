@@ -1,8 +1,14 @@
 #!/usr/bin/env bash
-# Builds the engine, the template library, tarvick-cli and their tests for Windows with
-# MinGW-w64 (preset "windows", build/windows) and runs the tests under Wine, each test program
-# in one start; then checks that tarvick-cli.exe writes the same units as the Linux build.
+# Builds Tarvick for Windows with MinGW-w64 (preset "windows", build/windows) and runs its tests
+# under Wine, each test program in one start: the engine, the template library, tarvick-cli,
+# and the window with Qt for Windows (scripts/qt-windows.sh builds that kit once and caches it
+# outside the clone). Then checks that tarvick-cli.exe writes the same units as the Linux build,
+# and builds the installer and the zip (preset "windows-release") and takes the installer
+# through a silent install, a run of both programs and a silent uninstall under Wine
+# (tests/packaging/windows_installer.sh).
 # Wine gets a prefix of its own in build/windows/wine, never ~/.wine.
+#
+# TARVICK_WINDOWS_GUI=0 leaves the window out (no Qt kit is built or needed).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -14,7 +20,24 @@ for tool in x86_64-w64-mingw32-g++-posix x86_64-w64-mingw32-windres wine wineboo
 done
 
 started=$(date +%s)
-cmake --preset windows >/dev/null
+gui=${TARVICK_WINDOWS_GUI:-1}
+if [ "$gui" = 1 ]; then
+  TARVICK_QT_WINDOWS_KIT=$(scripts/qt-windows.sh)
+  export TARVICK_QT_WINDOWS_KIT
+else
+  export TARVICK_QT_WINDOWS_KIT=
+fi
+kit_ready=$(date +%s)
+
+# The window's unit is compared with the Linux tarvick-cli's.
+linux_cli="${TARVICK_LINUX_CLI:-build/dev/src/cli/tarvick-cli}"
+if [ ! -x "$linux_cli" ]; then
+  cmake --preset dev >/dev/null
+  cmake --build --preset dev --target tarvick-cli
+fi
+linux_cli=$(realpath "$linux_cli")
+
+cmake --preset windows -DTARVICK_LINUX_CLI="$linux_cli" >/dev/null
 cmake --build --preset windows -j2
 built=$(date +%s)
 
@@ -24,21 +47,39 @@ trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
 # The first start creates the prefix (7-22 s); later starts take about a second.
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   LC_ALL=C.UTF-8 wineboot --init
+  wineserver -w
 fi
+# Wine has no Windows fonts: the window's Arial is the metric-compatible Liberation Sans, as
+# fontconfig makes it on Linux. Drive D: is a folder of the build, where the tests make the
+# window's preferred start directory (D:\Daten\Projects\D32) and take it away again.
+LC_ALL=C.UTF-8 wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v Arial /t REG_SZ /d 'Liberation Sans' /f \
+  >/dev/null
+mkdir -p build/windows/drive-d
+ln -sfn "$PWD/build/windows/drive-d" "$WINEPREFIX/dosdevices/d:"
+wineserver -w
+
 status=0
 ctest --preset windows || status=$?
 tested=$(date +%s)
 
 # The tests that could not run on Windows, each with its reason.
-awk '/^\[  SKIPPED \] .* \(/ { print "skipped on Windows: " $4 ": " reason } { reason = $0 }' \
+awk '/^\[  SKIPPED \] .* \(/ { print "skipped on Windows: " $4 ": " reason } { reason = $0 }
+     /^SKIP   : / { print "skipped on Windows: " $0 }' \
   build/windows/Testing/Temporary/LastTest.log
 
-linux_cli="${TARVICK_LINUX_CLI:-build/dev/src/cli/tarvick-cli}"
-if [ ! -x "$linux_cli" ]; then
-  cmake --preset dev >/dev/null
-  cmake --build --preset dev --target tarvick-cli
-fi
 scripts/compare-windows-units.sh "$linux_cli" build/windows/src/cli/tarvick-cli.exe || status=$?
 
-echo "test-windows.sh: cross build $((built - started)) s, tests under Wine $((tested - built)) s"
+packaged=$tested
+if [ "$gui" = 1 ]; then
+  cmake --preset windows-release >/dev/null
+  cmake --build --preset windows-release -j2
+  (cd build/windows-release && cpack -G "NSIS;ZIP" >cpack.log) || { cat build/windows-release/cpack.log; status=1; }
+  packaged=$(date +%s)
+  tests/packaging/windows_installer.sh build/windows-release "$linux_cli" || status=$?
+fi
+finished=$(date +%s)
+
+echo "test-windows.sh: Qt kit $((kit_ready - started)) s, cross build $((built - kit_ready)) s," \
+  "tests under Wine $((tested - built)) s, release build and packages $((packaged - tested)) s," \
+  "installer round trip $((finished - packaged)) s"
 exit "$status"

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the desktop icons from packaging/tarvick.xpm, the window's 32 x 32 16-colour picture:
 tarvick.svg (the same pixels as squares, so it scales without blur) and one PNG per size in
-SIZES. Run it after changing the XPM and commit what it writes; it needs ImageMagick."""
+SIZES, and tarvick.ico (16, 24, 32, 48 and 256 pixels) for the Windows programs and their
+Start-menu entry. Run it after changing the XPM and commit what it writes; it needs ImageMagick."""
 
 import pathlib
 import re
@@ -54,11 +55,18 @@ def write_png(size, path):
     )
 
 
+def write_ico(path):
+    # Windows shows the 256-pixel picture in large views and picks the nearest size elsewhere.
+    sources = [str(HERE / f"tarvick-{size}.png") for size in (16, 24, 48, 256)]
+    subprocess.run(["/usr/bin/convert", *sources, str(XPM), "-strip", f"ICO:{path}"], check=True)
+
+
 def main():
     width, height, pixels = read_xpm(XPM)
     write_svg(width, height, pixels, HERE / "tarvick.svg")
     for size in SIZES:
         write_png(size, HERE / f"tarvick-{size}.png")
+    write_ico(HERE / "tarvick.ico")
 
 
 if __name__ == "__main__":

@@ -1,16 +1,27 @@
 #include "ui/help_opener.hpp"
 
-#include <QDesktopServices>
+#ifdef _WIN32
+#include <windows.h>
+// After windows.h, which it needs.
+#include <shellapi.h>
+
+#include <QDir>
+#else
 #include <QProcess>
-#include <QUrl>
+#endif
 
 namespace tarvick {
 
 bool OpenWithDesktop(const QString& file, std::function<void()> on_failure, const QStringList& command) {
 #ifdef _WIN32
+  // The handler the system associates with the file's type; ShellExecuteW reports at once
+  // whether one could be started (a result above 32).
   (void)on_failure;
   (void)command;
-  return QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+  const std::wstring path = QDir::toNativeSeparators(file).toStdWString();
+  const auto result =
+      reinterpret_cast<INT_PTR>(ShellExecuteW(nullptr, L"open", path.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+  return result > 32;
 #else
   // Not QDesktopServices: it reports success once xdg-open has started, and xdg-open's own
   // failure ("no method available") would go unseen.

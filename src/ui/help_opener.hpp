@@ -10,6 +10,8 @@ namespace tarvick {
 /// appended. Returns false when the command cannot be started; when it starts but ends in
 /// failure, `on_failure` runs later on the GUI thread. A handler that keeps running (a browser
 /// that the command runs in the foreground) is left running, also after the program ends.
+/// On Windows the system's handler for the file's type opens it (ShellExecuteW) and `command`
+/// is not used; false when no handler could be started.
 bool OpenWithDesktop(const QString& file, std::function<void()> on_failure,
                      const QStringList& command = {QStringLiteral("xdg-open")});
 

@@ -8,6 +8,7 @@
 #endif
 
 namespace tarvick {
+#ifndef _WIN32
 namespace {
 
 bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
@@ -42,8 +43,14 @@ std::size_t Utf8SequenceLength(std::string_view bytes) {
 }
 
 }  // namespace
+#endif
 
 QString ToQString(std::string_view bytes) {
+#ifdef _WIN32
+  // Windows programs hold text in the ANSI code page, which maps every byte (or pair of bytes,
+  // on a double-byte code page) to a character.
+  return QString::fromLocal8Bit(bytes.data(), static_cast<qsizetype>(bytes.size()));
+#else
   QString text;
   text.reserve(static_cast<qsizetype>(bytes.size()));
   std::size_t run_start = 0;
@@ -64,6 +71,7 @@ QString ToQString(std::string_view bytes) {
   }
   flush_run();
   return text;
+#endif
 }
 
 std::string ToBytes(const QString& text) {

@@ -35,6 +35,7 @@ class tst_TTarvickMainform : public QObject {
   void layout_data();
   void layout();
   void windowSettings();
+  void captionsFitInTheWindowFont();
   void tabOrder();
   void buttonsAreNeverDefault();
   void focusStartsInTable();
@@ -132,6 +133,31 @@ void tst_TTarvickMainform::windowSettings() {
   for (auto* box : window->findChildren<QCheckBox*>()) QVERIFY(!box->isChecked());
   const QRect screen = QGuiApplication::primaryScreen()->geometry();
   QCOMPARE(window->geometry().center(), screen.center());
+}
+
+// The window's Arial, or the metric-compatible Liberation Sans that stands in for it; a wider
+// fallback face clips the captions ("Contains and owns Objec").
+void tst_TTarvickMainform::captionsFitInTheWindowFont() {
+#ifdef _WIN32
+  if (QGuiApplication::platformName() != QLatin1String("windows"))
+    QSKIP("Qt's offscreen platform on Windows does not use the system's fonts; runs on the windows platform");
+#endif
+  MessageLog log;
+  auto window = MakeMainform(log, program_);
+  window->show();
+  QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+  const QFontInfo face(window->font());
+  QVERIFY2(face.family() == QLatin1String("Arial") || face.family() == QLatin1String("Liberation Sans"),
+           qPrintable(face.family()));
+  QCOMPARE(face.pixelSize(), 15);
+  for (auto* box : window->findChildren<QCheckBox*>()) {
+    QVERIFY2(box->sizeHint().width() <= box->width(),
+             qPrintable(QString("%1 needs %2 pixels").arg(box->text()).arg(box->sizeHint().width())));
+  }
+  for (auto* button : window->findChildren<QPushButton*>()) {
+    const int text = button->fontMetrics().horizontalAdvance(QString(button->text()).remove(u'&'));
+    QVERIFY2(text + 8 <= button->width(), qPrintable(button->text()));
+  }
 }
 
 void tst_TTarvickMainform::tabOrder() {

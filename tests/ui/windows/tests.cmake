@@ -1,0 +1,28 @@
+# The window built for Windows, run under Wine (included from tests/ui/CMakeLists.txt in a cross
+# build). Besides the Qt Test suites on the offscreen platform, the window on Windows's own
+# platform plugin on a private Xvfb screen (Wine draws through X): the main window's layout and
+# font, the message boxes on a 1024 x 768 screen, and a Generate typed into the real program.
+set(wine_xvfb_env "LC_ALL=C.UTF-8" "TZ=UTC" "TARVICK_EXPECT_SCREEN=1024x768")
+foreach(suite tst_mainform tst_message_dialog)
+  add_test(NAME ui.windows_platform.${suite}
+           COMMAND ${CMAKE_SOURCE_DIR}/tests/ui/with_xvfb.sh
+                   ${PROJECT_SOURCE_DIR}/tests/support/run_qtest_wine.sh
+                   ${CMAKE_CURRENT_BINARY_DIR}/${suite}-windows-platform.txt
+                   ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:${suite}>)
+  set_tests_properties(ui.windows_platform.${suite} PROPERTIES
+    ENVIRONMENT "${wine_xvfb_env}" ENVIRONMENT_MODIFICATION "QT_QPA_PLATFORM=unset:")
+endforeach()
+
+# The Linux tarvick-cli that the window's unit is compared with (scripts/test-windows.sh builds it).
+set(TARVICK_LINUX_CLI "" CACHE FILEPATH "tarvick-cli built for Linux, for the end-to-end comparison")
+if(TARVICK_LINUX_CLI)
+  add_test(NAME ui.windows_generate_end_to_end
+           COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/windows/generate_e2e_wine.sh $<TARGET_FILE:tarvick>
+                   $<TARGET_FILE:tarvick-cli> ${TARVICK_LINUX_CLI} ${CMAKE_CURRENT_BINARY_DIR}/generate-e2e-wine)
+  set_tests_properties(ui.windows_generate_end_to_end PROPERTIES
+    ENVIRONMENT "LC_ALL=C.UTF-8;TZ=UTC;WINEPREFIX=${TARVICK_WINEPREFIX};WINEDEBUG=-all;WINEDLLOVERRIDES=mscoree,mshtml=;TARVICK_WINE=${TARVICK_WINE}"
+    ENVIRONMENT_MODIFICATION "QT_QPA_PLATFORM=unset:"
+    PASS_REGULAR_EXPRESSION "the window under Wine wrote the unit tarvick-cli writes")
+else()
+  message(STATUS "ui.windows_generate_end_to_end not registered: set TARVICK_LINUX_CLI to a Linux tarvick-cli")
+endif()
