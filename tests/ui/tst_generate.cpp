@@ -1,5 +1,11 @@
+#ifdef _WIN32
+#include <windows.h>
+
+#include <QProcess>
+#else
 #include <spawn.h>
 #include <sys/wait.h>
+#endif
 
 #include <QDir>
 #include <QFile>
@@ -78,6 +84,20 @@ QByteArray Expected(const QStringList& values, bool owns, bool pointers, bool co
 
 const QStringList kValues{"MyList", ", SysUtils", "Integer", "TMyList"};
 
+// The unit file's extension and the separator the program puts before it.
+#ifdef _WIN32
+const QString kUnitExtension = ".PAS";
+const QString kSeparator = "\\";
+#else
+const QString kUnitExtension = ".pas";
+const QString kSeparator = "/";
+#endif
+
+// The unit file that the program names in its messages.
+QString UnitPath(const QString& directory, const QString& unit) {
+  return directory + kSeparator + unit + kUnitExtension;
+}
+
 // A template whose macro names are Latin-1 (GR\xD6SSE, caf\xE9) and UTF-8 (GR\xC3\x96\xC3\x9F E),
 // with every byte from 0x80 to 0xFF in its plain text.
 QByteArray EightBitTemplate() {
@@ -89,8 +109,17 @@ QByteArray EightBitTemplate() {
   return text;
 }
 
-extern "C" char** environ;
-
+#ifdef _WIN32
+// Runs tarvick-cli with `args`, bytes of the ANSI code page; returns its exit status.
+int RunCli(const std::vector<std::string>& args) {
+  QStringList arguments;
+  for (const std::string& arg : args) arguments << QString::fromLocal8Bit(arg.data(), qsizetype(arg.size()));
+  QProcess process;
+  process.start(QString::fromLocal8Bit(TARVICK_CLI_PATH), arguments);
+  if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit) return -1;
+  return process.exitCode();
+}
+#else
 // Runs tarvick-cli with `args` as bytes, exactly, in the "C" locale; returns its exit status.
 int RunCli(const std::vector<std::string>& args) {
   std::vector<std::string> argv_text{TARVICK_CLI_PATH};
@@ -107,6 +136,7 @@ int RunCli(const std::vector<std::string>& args) {
   if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
   return WEXITSTATUS(status);
 }
+#endif
 
 }  // namespace
 
@@ -133,7 +163,7 @@ class tst_Generate : public QObject {
     QCOMPARE(script.shown.size(), size_t{1});
     QCOMPARE(script.shown[0].kind, DialogKind::Information);
     QCOMPARE(script.shown[0].caption, QString("Information"));
-    QCOMPARE(script.shown[0].text, "Unit MyList.pas has been created in directory " + dir_);
+    QCOMPARE(script.shown[0].text, "Unit MyList" + kUnitExtension + " has been created in directory " + dir_);
     // The preferred start directory does not exist here: the chooser opens at the current directory.
     QCOMPARE(script.chooser_starts, std::vector<std::string>{""});
   }
@@ -294,7 +324,7 @@ class tst_Generate : public QObject {
     window->GenerateButton->click();
     QCOMPARE(script.shown.size(), size_t{1});
     QCOMPARE(script.shown[0].kind, DialogKind::Error);
-    QCOMPARE(script.shown[0].text, "Cannot create file " + dir_ + "/MyList.pas.");
+    QCOMPARE(script.shown[0].text, "Cannot create file " + UnitPath(dir_, "MyList") + ".");
   }
 
   void pathIsJoinedWithoutChanges() {
@@ -305,7 +335,9 @@ class tst_Generate : public QObject {
     Fill(*window, {"myLIST", "x", "Integer", "TMyList"});
     window->GenerateButton->click();
     QVERIFY(QFile::exists(dir_ + "/units/myLIST.pas"));
+#ifndef _WIN32
     QCOMPARE(script.shown.back().text, "Unit myLIST.pas has been created in directory " + dir_ + "/units//");
+#endif
   }
 
   void startUpFailureLeavesNoUnitName() {
@@ -368,6 +400,9 @@ class tst_Generate : public QObject {
   // Names are the template's bytes whatever their encoding, and the window writes what the
   // command line writes for the same template, values and options.
   void eightBitNamesGenerateAsOnTheCommandLine() {
+#ifdef _WIN32
+    QSKIP("names are shown through the ANSI code page on Windows: ansiNamesGenerateAsOnTheCommandLine");
+#endif
     const QString template_path = dir_ + "/eight-bit.tpl";
     QFile file(template_path);
     QVERIFY(file.open(QIODevice::WriteOnly));
@@ -413,6 +448,9 @@ class tst_Generate : public QObject {
   }
 
   void eightBitNamesAreShownInQuestions() {
+#ifdef _WIN32
+    QSKIP("names are shown through the ANSI code page on Windows: ansiNamesGenerateAsOnTheCommandLine");
+#endif
     const QString template_path = dir_ + "/eight-bit.tpl";
     QFile file(template_path);
     QVERIFY(file.open(QIODevice::WriteOnly));
@@ -426,6 +464,81 @@ class tst_Generate : public QObject {
     QCOMPARE(script.shown.size(), size_t{1});
     QCOMPARE(script.shown[0].text,
              QStringLiteral("Macros GR\u00D6SSE, GR\u00D6\u00DFE are undefined. Proceed anyway?"));
+  }
+
+  // On Windows names and values are bytes of the ANSI code page: shown through it, typed into
+  // it, and written unchanged, as tarvick-cli writes them.
+  void ansiNamesGenerateAsOnTheCommandLine() {
+#ifndef _WIN32
+    QSKIP("Windows only: elsewhere names are shown as UTF-8 or Latin-1 (eightBitNamesGenerateAsOnTheCommandLine)");
+#else
+    if (GetACP() != 1252) QSKIP("needs the ANSI code page 1252 (Western European)");
+    const QString template_path = dir_ + "/eight-bit.tpl";
+    QFile file(template_path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(EightBitTemplate());
+    file.close();
+    QVERIFY(QDir(dir_).mkdir("window"));
+    QVERIFY(QDir(dir_).mkdir("cli"));
+
+    Script script;
+    script.directory = (dir_ + "/window").toStdString();
+    auto window = MakeWindow(script, {template_path});
+    QCOMPARE(window->MacroGrid->RowCount(), 4);
+    // The UTF-8 name is two characters of code page 1252 for each of its letters past ASCII.
+    const QStringList shown{"UNITNAME", QStringLiteral("GR\u00D6SSE"), QStringLiteral("GR\u00C3\u2013\u00C3\u0178E"),
+                            QStringLiteral("caf\u00E9")};
+    for (int row = 0; row < 4; ++row) QCOMPARE(window->MacroGrid->item(row, 0)->text(), shown[row]);
+    const QStringList values{"Bytes", QStringLiteral(" Gr\u00F6\u00DFe \u00E4 "), QStringLiteral("\u20AC"), "plain"};
+    Fill(*window, values);
+    window->makeCompareProcCheckbox->setChecked(true);
+    window->GenerateButton->click();
+    QCOMPARE(script.shown.size(), size_t{1});
+    QCOMPARE(script.shown[0].kind, DialogKind::Information);
+
+    const std::vector<std::string> names{"UNITNAME", "GR\xD6SSE",
+                                         "GR\xC3\x96\xC3\x9F"
+                                         "E",
+                                         "caf\xE9"};
+    const std::vector<std::string> typed{"Bytes",
+                                         " Gr\xF6\xDF"
+                                         "e \xE4 ",
+                                         "\x80", "plain"};
+    std::vector<std::string> args;
+    for (std::size_t row = 0; row < 4; ++row) {
+      args.push_back("-D");
+      args.push_back(names[row] + "=" + typed[row]);
+    }
+    args.insert(args.end(), {"--compare-proc", "-o", (dir_ + "/cli").toStdString(), template_path.toStdString()});
+    QCOMPARE(RunCli(args), 0);
+
+    const QByteArray from_window = Read(dir_ + "/window/Bytes.PAS");
+    QVERIFY(
+        from_window.contains("'Gr\xF6\xDF"
+                             "e \xE4'; B = '\x80'; C = 'plain'"));
+    QCOMPARE(from_window, Read(dir_ + "/cli/Bytes.PAS"));
+#endif
+  }
+
+  // The chooser opens at D:\Daten\Projects\D32 when that directory exists, and at the current
+  // directory otherwise.
+  void chooserStartsInThePreferredDirectory() {
+#ifndef _WIN32
+    QSKIP("Windows only: the preferred start directory is on drive D:");
+#else
+    const QString preferred = "D:/Daten/Projects/D32";
+    if (!QDir("D:/").exists()) QSKIP("there is no drive D: here");
+    QVERIFY2(!QDir(preferred).exists(), "D:\\Daten\\Projects\\D32 exists before the test");
+    QVERIFY(QDir().mkpath(preferred));
+    Script script;
+    script.directory = dir_.toStdString();
+    auto window = MakeWindow(script);
+    Fill(*window, kValues);
+    window->GenerateButton->click();
+    QVERIFY(QDir("D:/").rmpath("Daten/Projects/D32"));
+    window->GenerateButton->click();
+    QCOMPARE(script.chooser_starts, (std::vector<std::string>{"D:\\Daten\\Projects\\D32", ""}));
+#endif
   }
 
  private:
