@@ -15,6 +15,8 @@ TARVICK_PACKAGES=(
   lintian appstream locales
   # the Windows build of the engine, tarvick-cli and their tests, run under Wine
   g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev binutils-mingw-w64-x86-64 wine64 wine
+  # Qt for Windows from Debian's qt6-base source (scripts/qt-windows.sh), the Windows installer
+  qt6-base-dev-tools nsis
   # run time: the window's Arial (metric-compatible Liberation), opening the help file
   fonts-liberation2 xdg-utils
 )

@@ -56,7 +56,7 @@ if complete; then
   exit 0
 fi
 
-for tool in x86_64-w64-mingw32-g++-posix x86_64-w64-mingw32-gcc-posix cmake ninja dpkg-source zstd; do
+for tool in x86_64-w64-mingw32-g++-posix x86_64-w64-mingw32-gcc-posix cmake ninja dpkg-source; do
   if ! command -v "$tool" >/dev/null 2>&1; then
     say "$tool not found (scripts/deps.sh installs it)"
     exit 1
