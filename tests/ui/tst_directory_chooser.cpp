@@ -337,6 +337,9 @@ class tst_DirectoryChooser : public QObject {
   }
 
   void placesStartAtHomeAndReachTheRoot() {
+#ifdef _WIN32
+    QSKIP("the places of a Unix desktop; on Windows the places list the drives (placesListTheDrives)");
+#endif
     const QByteArray old_home = qgetenv("HOME");
     const QString home = temp_.path() + "/places-home";
     QVERIFY(QDir().mkpath(home + "/Desktop"));
@@ -357,6 +360,29 @@ class tst_DirectoryChooser : public QObject {
     QCOMPARE(chooser.ShownDirectory(), QString("/"));
     QCOMPARE(chooser.Directory(), QString("/"));
     QVERIFY(!chooser.UpButton->isEnabled());
+  }
+
+  // On Windows the places are the user's folders and then every drive, shown with the
+  // system's separator; choosing a drive shows its root.
+  void placesListTheDrives() {
+#ifndef _WIN32
+    QSKIP("Windows only: a Unix desktop has no drives (placesStartAtHomeAndReachTheRoot)");
+#else
+    const QStringList places = tarvick::StartPlaces();
+    QCOMPARE(places.value(0), QDir::homePath());
+    const QFileInfoList drives = QDir::drives();
+    QVERIFY(!drives.isEmpty());
+    for (const QFileInfo& drive : drives)
+      QVERIFY2(places.contains(drive.absolutePath()), qPrintable(drive.absolutePath()));
+    QVERIFY(places.contains("C:/"));
+    DirectoryChooser chooser(temp_.path());
+    const int drive_c = chooser.PlacesList->findText("C:\\");
+    QVERIFY(drive_c >= 0);
+    chooser.PlacesList->setCurrentIndex(drive_c);
+    emit chooser.PlacesList->activated(drive_c);
+    QCOMPARE(chooser.ShownDirectory(), QString("C:/"));
+    QVERIFY(!chooser.UpButton->isEnabled());
+#endif
   }
 
   void tabReachesEveryControl() {

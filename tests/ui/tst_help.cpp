@@ -167,6 +167,20 @@ class tst_Help : public QObject {
     QVERIFY(!failed);
   }
 
+  // On Windows the system's handler for the file's type opens the file (ShellExecuteW): a type
+  // without a handler, or a file that is not there, fails at once.
+  void windowsOpenerFailsAtOnceWithoutAHandler() {
+#ifndef _WIN32
+    QSKIP("Windows only: elsewhere a command opens the file (desktopOpenerFailsAtOnceWithoutTheCommand)");
+#else
+    Write(dir_ + "/manual.tarvick-no-handler", "<html></html>");
+    bool failed = false;
+    QVERIFY(!tarvick::OpenWithDesktop(dir_ + "/manual.tarvick-no-handler", [&failed] { failed = true; }));
+    QVERIFY(!tarvick::OpenWithDesktop(dir_ + "/missing.html", [&failed] { failed = true; }));
+    QVERIFY(!failed);
+#endif
+  }
+
  private:
   std::optional<QTemporaryDir> temp_;
   QString dir_;
