@@ -9,6 +9,7 @@
 
 #include "cli/cli_manifest.hpp"
 #include "cli/cli_messages.hpp"
+#include "cli/depfile.hpp"
 #include "engine/generate.hpp"
 #include "engine/macro_error.hpp"
 #include "engine/macro_registry.hpp"
@@ -169,6 +170,7 @@ int Run(const CliOptions& options, std::optional<std::time_t> epoch) {
   AtTemplateLine(options.template_path, [&] {
     GenerateUnit(lines, scanner, target, [](const std::string& report) { WriteStdout(report + "\n"); });
   });
+  if (options.depfile_path) WriteDepfile(*options.depfile_path, {SingleRunDependencies(options, target)});
   return 0;
 }
 
