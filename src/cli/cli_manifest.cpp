@@ -318,13 +318,16 @@ int RunManifest(const CliOptions& options, std::optional<std::time_t> epoch) {
   const Manifest manifest = ParseManifest(*options.manifest_path, bytes);
   ManifestRun run(manifest, epoch);
   run.Prepare(options.units);
+  // Made before any unit is written, so that a path it cannot name stops the run first.
+  std::string depfile;
+  if (options.depfile_path) depfile = DepfileText(*options.depfile_path, run.Dependencies());
   int status = 0;
   if (options.check) {
     status = run.Check() ? 0 : 1;
   } else {
     run.Write();
   }
-  if (options.depfile_path) WriteDepfile(*options.depfile_path, run.Dependencies());
+  if (options.depfile_path) WriteDepfile(*options.depfile_path, depfile);
   return status;
 }
 

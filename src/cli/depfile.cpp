@@ -66,8 +66,6 @@ std::string DepfileText(std::string_view depfile_path, const std::vector<Depende
   return text;
 }
 
-void WriteDepfile(const std::string& depfile_path, const std::vector<DependencyRule>& rules) {
-  WriteUnitBytes(depfile_path, DepfileText(depfile_path, rules));
-}
+void WriteDepfile(const std::string& depfile_path, std::string_view text) { WriteUnitBytes(depfile_path, text); }
 
 }  // namespace tarvick::cli

@@ -29,9 +29,9 @@ std::string DepfilePath(std::string_view path);
 /// make goes on when such a file has gone (gcc -MP).
 std::string DepfileText(std::string_view depfile_path, const std::vector<DependencyRule>& rules);
 
-/// Writes DepfileText to `depfile_path` in one step, creating no directory; throws FileError
-/// "Cannot create file %s" or "Stream write error" (an existing file keeps its content), and
-/// std::runtime_error for a path that holds a line break.
-void WriteDepfile(const std::string& depfile_path, const std::vector<DependencyRule>& rules);
+/// Writes `text`, made by DepfileText, to `depfile_path` in one step, creating no directory;
+/// throws FileError "Cannot create file %s" or "Stream write error" (an existing file keeps its
+/// content).
+void WriteDepfile(const std::string& depfile_path, std::string_view text);
 
 }  // namespace tarvick::cli
