@@ -112,6 +112,13 @@ expect_output "1 2 3
 alpha+beta+gamma"
 make --no-print-directory -q || fail "make -q says the build is out of date"
 
+echo "== a unit file removed"
+rm units/IntLists.pas
+run_make
+grep -q "^2 units: 1 written, 1 unchanged$" "$work/make.out" || fail "the removed unit was not regenerated"
+[ -f units/IntLists.pas ] || fail "units/IntLists.pas is missing"
+make --no-print-directory -q || fail "make -q says the build is out of date"
+
 echo "== make clean"
 run_make clean
 [ "$(find . | sort)" = "$pristine" ] || fail "make clean left: $(find . | sort)"
