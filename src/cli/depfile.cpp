@@ -66,6 +66,16 @@ std::string DepfileText(std::string_view depfile_path, const std::vector<Depende
   return text;
 }
 
-void WriteDepfile(const std::string& depfile_path, std::string_view text) { WriteUnitBytes(depfile_path, text); }
+void WriteDepfile(const std::string& depfile_path, std::string_view text) {
+#ifdef _WIN32
+  // The file is replaced with ReplaceFileW, which fails ("Directory name invalid") when the last
+  // separator of the path is "/"; unit paths always end in "\NAME.PAS". Both name the same file.
+  std::string path = depfile_path;
+  std::replace(path.begin(), path.end(), '/', '\\');
+  WriteUnitBytes(path, text);
+#else
+  WriteUnitBytes(depfile_path, text);
+#endif
+}
 
 }  // namespace tarvick::cli
