@@ -1,11 +1,12 @@
-# A cross build for Windows (cmake/mingw-w64-x86_64.cmake) takes GoogleTest and CLI11 from a
+# A cross build for Windows (cmake/mingw-w64-x86_64.cmake) takes GoogleTest, CLI11 and dtl from a
 # prefix of its own under the build folder, never from the host's /usr: GoogleTest compiled by
-# the same toolchain, CLI11's headers and CMake package copied (Debian's package would put the
-# host's /usr/include ahead of MinGW's headers). The tests run under Wine, in a Wine prefix that
+# the same toolchain, CLI11's headers and CMake package and dtl's headers copied (Debian's
+# packages would put the host's /usr/include ahead of MinGW's headers). The tests run under Wine, in a Wine prefix that
 # also lives in the build folder.
 set(TARVICK_GOOGLETEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest's sources for the cross build")
 set(TARVICK_CLI11_INCLUDE /usr/include/CLI CACHE PATH "CLI11's header folder for the cross build")
 set(TARVICK_CLI11_PACKAGE /usr/share/cmake/CLI11 CACHE PATH "CLI11's CMake package folder for the cross build")
+set(TARVICK_DTL_HEADERS /usr/include/dtl CACHE PATH "dtl's header folder for the cross build")
 
 set(TARVICK_DEPS_PREFIX ${CMAKE_BINARY_DIR}/deps)
 
@@ -28,6 +29,7 @@ endif()
 
 file(COPY ${TARVICK_CLI11_INCLUDE} DESTINATION ${TARVICK_DEPS_PREFIX}/include)
 file(COPY ${TARVICK_CLI11_PACKAGE} DESTINATION ${TARVICK_DEPS_PREFIX}/share/cmake)
+file(COPY ${TARVICK_DTL_HEADERS} DESTINATION ${TARVICK_DEPS_PREFIX}/include)
 list(APPEND CMAKE_FIND_ROOT_PATH ${TARVICK_DEPS_PREFIX})
 
 # Every program of the build, the tests above all, runs under Wine. Under LC_ALL=C Wine cannot

@@ -6,11 +6,14 @@ set -euo pipefail
 TARVICK_PACKAGES=(
   # build
   g++ make cmake ninja-build pkg-config dpkg-dev file groff-base
-  qt6-base-dev libxkbcommon-dev libcli11-dev
+  qt6-base-dev libxkbcommon-dev libcli11-dev libdtl-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev fp-compiler
   xvfb xauth xdotool x11-utils imagemagick desktop-file-utils hyperfine python3 time
   clang libclang-rt-14-dev clang-format
+  # the build-tool examples: lazbuild for the Lazarus project and the Lazarus sources it
+  # insists on finding (make and fpc are above)
+  lcl-utils-2.2 lazarus-src-2.2
   # the package and desktop checks; the locale sources the DATE tests compile de_DE from
   lintian appstream locales
   # the Windows build of the engine, tarvick-cli and their tests, run under Wine

@@ -8,7 +8,9 @@
 
 #include "cli/cli_messages.hpp"
 #include "cli/cli_run.hpp"
+#include "cli/depfile.hpp"
 #include "cli/manifest.hpp"
+#include "cli/unit_diff.hpp"
 #include "engine/generate.hpp"
 #include "engine/macro_error.hpp"
 #include "engine/macro_registry.hpp"
@@ -115,9 +117,22 @@ class ManifestRun {
       const std::string message =
           tarvick::messages::Format(exists ? messages::kManifestDiffers : messages::kManifestMissing, job->target);
       std::fprintf(stderr, "%s: %s\n", messages::kProgramName.data(), UnitMessage(*job, message).c_str());
+      WriteStdout(UnitFileDiff(job->target, job->bytes));
     }
     WriteStdout(Summary(messages::kManifestChecked, fresh, stale) + "\n");
     return stale == 0;
+  }
+
+  // For every selected unit, its file and what it is made from: the manifest and its template file.
+  std::vector<DependencyRule> Dependencies() const {
+    std::vector<DependencyRule> rules;
+    for (const auto& job : jobs_) {
+      if (!job->selected) continue;
+      DependencyRule rule{job->target, {manifest_.path}};
+      if (!job->template_file.empty()) rule.inputs.push_back(job->template_file);
+      rules.push_back(std::move(rule));
+    }
+    return rules;
   }
 
  private:
@@ -303,9 +318,17 @@ int RunManifest(const CliOptions& options, std::optional<std::time_t> epoch) {
   const Manifest manifest = ParseManifest(*options.manifest_path, bytes);
   ManifestRun run(manifest, epoch);
   run.Prepare(options.units);
-  if (options.check) return run.Check() ? 0 : 1;
-  run.Write();
-  return 0;
+  // Made before any unit is written, so that a path it cannot name stops the run first.
+  std::string depfile;
+  if (options.depfile_path) depfile = DepfileText(*options.depfile_path, run.Dependencies());
+  int status = 0;
+  if (options.check) {
+    status = run.Check() ? 0 : 1;
+  } else {
+    run.Write();
+  }
+  if (options.depfile_path) WriteDepfile(*options.depfile_path, depfile);
+  return status;
 }
 
 }  // namespace tarvick::cli

@@ -41,6 +41,10 @@ inline constexpr std::string_view kAtLine = "%s:%s: %s";
 inline constexpr std::string_view kManifestWith = "%s cannot be used with --manifest";
 inline constexpr std::string_view kEmptyManifest = "--manifest needs a file name";
 inline constexpr std::string_view kCheckWithoutManifest = "--check needs --manifest";
+inline constexpr std::string_view kEmptyDepfile = "--depfile needs a file name";
+inline constexpr std::string_view kDepfileWith = "--depfile cannot be used with %s";
+inline constexpr std::string_view kDepfileLineBreak =
+    "Cannot name %s in a dependency file: the path holds a line break";
 inline constexpr std::string_view kArgumentNotExpected = "The following argument was not expected: %s";
 inline constexpr std::string_view kArgumentsNotExpected = "The following arguments were not expected: %s";
 
@@ -72,7 +76,7 @@ inline constexpr std::string_view kManifestChecked = "%s %s: %s up to date, %s o
 
 inline constexpr std::string_view kHelp =
     "Usage: tarvick-cli [OPTION]... [TEMPLATE]\n"
-    "  or:  tarvick-cli --manifest FILE [--check] [UNIT]...\n"
+    "  or:  tarvick-cli --manifest FILE [--check] [--depfile FILE] [UNIT]...\n"
     "Generate an Object Pascal unit that declares a typed list class, from TEMPLATE\n"
     "or, without it, from the built-in default template.\n"
     "\n"
@@ -92,7 +96,11 @@ inline constexpr std::string_view kHelp =
     "                             only the UNITs named after it; units whose bytes\n"
     "                             are unchanged are not rewritten\n"
     "      --check              with --manifest: write nothing, and fail naming every\n"
-    "                             unit whose file is missing or out of date\n"
+    "                             unit whose file is missing or out of date, with a\n"
+    "                             unified diff of each on standard output\n"
+    "      --depfile FILE       also write FILE, a dependency file for make and ninja\n"
+    "                             (as gcc -MD writes it) that names the manifest and\n"
+    "                             the template of every unit file\n"
     "  -h, --help               display this help and exit\n"
     "      --version            output version information and exit\n"
     "\n"

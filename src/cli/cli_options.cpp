@@ -32,6 +32,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
   CLI::Option* output_dir = app.add_option("-o,--output-dir", options.output_dir);
   CLI::Option* manifest = app.add_option("--manifest", options.manifest_path);
   app.add_flag("--check", options.check);
+  CLI::Option* depfile = app.add_option("--depfile", options.depfile_path);
   // TEMPLATE, or the UNITs of a manifest.
   app.add_option("TEMPLATE", arguments);
 
@@ -48,6 +49,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
   }
 
   for (const std::string& define : defines) options.defines.push_back(SplitDefine(define));
+  if (depfile->count() > 0 && options.depfile_path->empty()) throw UsageError(std::string(messages::kEmptyDepfile));
   if (manifest->count() > 0) {
     if (options.manifest_path->empty()) throw UsageError(std::string(messages::kEmptyManifest));
     // A manifest gives the values, options and paths of every unit itself.
@@ -77,6 +79,11 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
   if (!arguments.empty()) options.template_path = arguments.front();
   if (options.owns_objects && options.use_pointers) throw UsageError(std::string(messages::kOwnsWithPointers));
   if (output_dir->count() > 0 && options.output_dir.empty()) throw UsageError(std::string(messages::kEmptyOutputDir));
+  // A dependency file names the unit file that the run writes.
+  if (options.depfile_path) {
+    if (options.to_stdout) throw UsageError(tarvick::messages::Format(messages::kDepfileWith, "--stdout"));
+    if (options.list_macros) throw UsageError(tarvick::messages::Format(messages::kDepfileWith, "--list-macros"));
+  }
   if (options.to_stdout) {
     if (output_dir->count() > 0) throw UsageError(tarvick::messages::Format(messages::kStdoutWith, "--output-dir"));
     if (options.force) throw UsageError(tarvick::messages::Format(messages::kStdoutWith, "--force"));

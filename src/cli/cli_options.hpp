@@ -37,6 +37,8 @@ struct CliOptions {
   std::optional<std::string> manifest_path;
   std::vector<std::string> units;
   bool check = false;
+  /// The dependency file to write besides the units.
+  std::optional<std::string> depfile_path;
 };
 
 /// What the command line asks the program to do.

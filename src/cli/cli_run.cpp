@@ -9,6 +9,7 @@
 
 #include "cli/cli_manifest.hpp"
 #include "cli/cli_messages.hpp"
+#include "cli/depfile.hpp"
 #include "engine/generate.hpp"
 #include "engine/macro_error.hpp"
 #include "engine/macro_registry.hpp"
@@ -160,6 +161,12 @@ int Run(const CliOptions& options, std::optional<std::time_t> epoch) {
   // The unit name is resolved before the directory is made, so that a refused name leaves
   // nothing behind on the disk.
   const std::string unit_name = ResolveUnitName(registry);
+  // So is a path that the dependency file cannot name.
+  std::string depfile;
+  if (options.depfile_path) {
+    depfile = DepfileText(*options.depfile_path,
+                          {SingleRunDependencies(options, FormTargetPath(options.output_dir, unit_name))});
+  }
   CreateOutputDirectory(options.output_dir);
   const std::string target = FormTargetPath(options.output_dir, unit_name);
   if (!options.force && TargetFileExists(target)) {
@@ -169,6 +176,7 @@ int Run(const CliOptions& options, std::optional<std::time_t> epoch) {
   AtTemplateLine(options.template_path, [&] {
     GenerateUnit(lines, scanner, target, [](const std::string& report) { WriteStdout(report + "\n"); });
   });
+  if (options.depfile_path) WriteDepfile(*options.depfile_path, depfile);
   return 0;
 }
 

@@ -1196,7 +1196,8 @@ TEST_F(TarvickCli, ManifestCheckNamesMissingAndStaleUnits) {
     args.insert(args.end(), c.units.begin(), c.units.end());
     const Result result = Run(args);
     EXPECT_EQ(result.status, c.status);
-    EXPECT_EQ(result.out, c.out);
+    // The summary follows the diffs, which ManifestCheckShowsADiffOfEachStaleUnit checks.
+    EXPECT_THAT(result.out, ::testing::EndsWith(c.out));
     EXPECT_EQ(result.err, c.err);
     EXPECT_EQ(Snapshot(work_), before);
   }
@@ -1365,6 +1366,215 @@ TEST_F(TarvickCli, ReadmeManifestExampleWorksVerbatim) {
   EXPECT_THAT(shapes, ::testing::HasSubstr("\r\n{$DEFINE TVK_OWNSOBJECTS}\r\n{$DEFINE TVK_USECOMPAREPROC}\r\n"));
   EXPECT_THAT(ReadBytes(work_ / "examples/units/IntLists.pas"), ::testing::HasSubstr("\r\n  TIntList = Class("));
 }
+
+TEST_F(TarvickCli, DepfileNamesTheInputsOfEveryUnitWritten) {
+  fs::create_directories(work_ / "proj" / "tpl");
+  WriteBytes(work_ / "proj" / "lists.ini", kManifest);
+  WriteBytes(work_ / "proj" / "tpl" / "shapes.tpl", kShapesTemplate);
+  WriteBytes(work_ / "t.tpl", "unit <!UNITNAME>;\n");
+  // Paths as the program forms them: the manifest as given, the rest joined to its directory.
+  const std::string proj = "proj" + std::string(tarvick::kPathSeparator);
+  const std::string int_lists = UnitPath(proj + "units", "IntLists");
+  const std::string shapes = UnitPath(proj + "../shapes", "Shapes");
+  const std::string points = UnitPath(proj + "units", "Points");
+  const std::string shapes_template = proj + "tpl/shapes.tpl";
+  struct Case {
+    std::string name;
+    std::vector<std::string> args;
+    std::string depfile_path;
+    int status;
+    std::string depfile;
+  };
+  const std::vector<Case> cases = {
+      {"every unit of a manifest",
+       {"--manifest", "proj/lists.ini", "--depfile", "deps/lists d.d"},
+       "deps/lists d.d",
+       0,
+       int_lists + ": proj/lists.ini\n" + shapes + ": proj/lists.ini " + shapes_template + "\n" + points +
+           ": proj/lists.ini\ndeps/lists\\ d.d: proj/lists.ini " + shapes_template + "\n" + shapes_template + ":\n"},
+      {"the named unit only",
+       {"--manifest", "proj/lists.ini", "--depfile", "deps/lists d.d", "IntLists"},
+       "deps/lists d.d",
+       0,
+       int_lists + ": proj/lists.ini\ndeps/lists\\ d.d: proj/lists.ini\n"},
+      {"a check of up-to-date units",
+       {"--manifest", "proj/lists.ini", "--check", "--depfile", "deps/lists d.d", "Shapes"},
+       "deps/lists d.d",
+       0,
+       shapes + ": proj/lists.ini " + shapes_template + "\ndeps/lists\\ d.d: proj/lists.ini " + shapes_template + "\n" +
+           shapes_template + ":\n"},
+      {"a check that fails",
+       {"--manifest", "proj/lists.ini", "--check", "--depfile", "deps/lists d.d", "Points"},
+       "deps/lists d.d",
+       1,
+       points + ": proj/lists.ini\ndeps/lists\\ d.d: proj/lists.ini\n"},
+      {"a single run from a template file",
+       {"t.tpl", "-D", "UNITNAME=U", "-o", "out", "--force", "--depfile", "deps/u.d"},
+       "deps/u.d",
+       0,
+       UnitPath("out", "U") + ": t.tpl\ndeps/u.d: t.tpl\n"},
+      {"a single run from the built-in template",
+       {"-D", "UNITNAME=U", "-D", "DATATYPE=X", "-D", "LISTCLASSNAME=T", "--allow-undefined", "--force", "--depfile",
+        "deps/u.d"},
+       "deps/u.d",
+       0,
+       UnitPath(".", "U") + ":\ndeps/u.d:\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(Run({"--manifest", "proj/lists.ini"}).status, 0);
+    if (c.status != 0) WriteBytes(work_ / "proj/units/Points.pas", "old\r\n");
+    // An earlier file is replaced.
+    fs::remove_all(work_ / "deps");
+    fs::create_directory(work_ / "deps");
+    WriteBytes(work_ / c.depfile_path, "old\n");
+    const Result result = Run(c.args);
+    EXPECT_EQ(result.status, c.status) << result.err;
+    EXPECT_EQ(ReadBytes(work_ / c.depfile_path), c.depfile);
+    EXPECT_EQ(Snapshot(work_ / "deps").size(), 1U);
+  }
+}
+
+TEST_F(TarvickCli, DepfileErrors) {
+  fs::create_directories(work_ / "proj" / "tpl");
+  WriteBytes(work_ / "proj" / "lists.ini", kManifest);
+  WriteBytes(work_ / "proj" / "tpl" / "shapes.tpl", kShapesTemplate);
+  WriteBytes(work_ / "t.tpl", "unit <!UNITNAME>;\n");
+  WriteBytes(work_ / "bad.ini", "[A]\nNOSUCH = 1\n");
+  fs::create_directory(work_ / "a dir");
+  WriteBytes(work_ / "old.d", "old\n");
+  struct Case {
+    std::string name;
+    std::vector<std::string> args;
+    int status;
+    std::string err;
+  };
+  const std::string usage = "\n" + std::string(kTryHelp);
+  const std::vector<Case> cases = {
+      {"no file name", {"t.tpl", "--depfile", ""}, 2, "tarvick-cli: --depfile needs a file name" + usage},
+      {"with --stdout",
+       {"t.tpl", "-D", "UNITNAME=U", "--stdout", "--depfile", "x.d"},
+       2,
+       "tarvick-cli: --depfile cannot be used with --stdout" + usage},
+      {"with --list-macros",
+       {"t.tpl", "--list-macros", "--depfile", "x.d"},
+       2,
+       "tarvick-cli: --depfile cannot be used with --list-macros" + usage},
+      // Nothing is written when the dependency file could not name a path.
+      {"a line break in a single run's path",
+       {"t.tpl", "-D", "UNITNAME=U", "-o", "new\ndir", "--depfile", "x.d"},
+       1,
+       "tarvick-cli: Cannot name " + UnitPath("new\ndir", "U") +
+           " in a dependency file: the path holds a line break\n"},
+      {"a line break in the dependency file's path",
+       {"--manifest", "proj/lists.ini", "--depfile", "x\n.d"},
+       1,
+       "tarvick-cli: Cannot name x\n.d in a dependency file: the path holds a line break\n"},
+      // A manifest that fails keeps the earlier dependency file.
+      {"a manifest error",
+       {"--manifest", "bad.ini", "--depfile", "old.d"},
+       1,
+       "tarvick-cli: bad.ini:2: no macro 'NOSUCH' in the template of unit A\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto before = Snapshot(work_);
+    const Result result = Run(c.args);
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, c.err);
+    EXPECT_EQ(Snapshot(work_), before);
+  }
+
+  // A dependency file that cannot be written fails the run, after the units are written.
+  const Result single = Run({"t.tpl", "-D", "UNITNAME=U", "--depfile", "a dir"});
+  EXPECT_EQ(single.status, 1);
+  EXPECT_EQ(single.err, "tarvick-cli: Cannot create file a dir: " + kIsADirectory + "\n");
+  EXPECT_TRUE(fs::exists(work_ / UnitFile("U")));
+  const Result manifest = Run({"--manifest", "proj/lists.ini", "--depfile", "a dir"});
+  EXPECT_EQ(manifest.status, 1);
+  EXPECT_EQ(manifest.out, "3 units: 3 written, 0 unchanged\n");
+  EXPECT_EQ(manifest.err, "tarvick-cli: Cannot create file a dir: " + kIsADirectory + "\n");
+  EXPECT_TRUE(fs::is_directory(work_ / "a dir"));
+}
+
+TEST_F(TarvickCli, ManifestCheckShowsADiffOfEachStaleUnit) {
+  constexpr std::string_view kTwoUnits =
+      "[defaults]\n"
+      "template = t.tpl\n"
+      "output = units\n"
+      "[A]\n"
+      "V = 1\n"
+      "[B]\n"
+      "V = 2\n";
+  WriteBytes(work_ / "t.tpl", "unit <!UNITNAME>;\nconst V = <!V>;\nend.\n");
+  const std::string a = UnitPath("units", "A");
+  const std::string b = UnitPath("units", "B");
+  struct Case {
+    std::string name;
+    std::function<void()> change;
+    std::string out;
+    std::string err;
+  };
+  const std::vector<Case> cases = {
+      {"up to date", [] {}, "2 units: 2 up to date, 0 out of date\n", ""},
+      {"a value changed in the manifest",
+       [&] {
+         std::string manifest = ReadBytes(work_ / "m.ini");
+         manifest.replace(manifest.find("V = 2"), 5, "V = 3");
+         WriteBytes(work_ / "m.ini", manifest);
+       },
+       "--- " + b + "\n+++ " + b + "\n@@ -1,3 +1,3 @@\n unit B;\r\n-const V = 2;\r\n+const V = 3;\r\n end.\r\n" +
+           "2 units: 1 up to date, 1 out of date\n",
+       "tarvick-cli: m.ini:6: unit B: " + b + " is out of date\n"},
+      {"a missing unit and one with other line ends",
+       [&] {
+         fs::remove(work_ / a);
+         WriteBytes(work_ / b, "unit B;\nconst V = 2;\r\nend.\r\n");
+       },
+       "--- /dev/null\n+++ " + a + "\n@@ -0,0 +1,3 @@\n+unit A;\r\n+const V = 1;\r\n+end.\r\n" + "--- " + b + "\n+++ " +
+           b + "\n@@ -1,3 +1,3 @@\n-unit B;\n+unit B;\r\n const V = 2;\r\n end.\r\n" +
+           "2 units: 0 up to date, 2 out of date\n",
+       "tarvick-cli: m.ini:4: unit A: " + a + " is missing\ntarvick-cli: m.ini:6: unit B: " + b + " is out of date\n"},
+      {"a directory in the unit's place",
+       [&] {
+         fs::remove(work_ / a);
+         fs::create_directory(work_ / a);
+       },
+       "--- /dev/null\n+++ " + a + "\n@@ -0,0 +1,3 @@\n+unit A;\r\n+const V = 1;\r\n+end.\r\n" +
+           "2 units: 1 up to date, 1 out of date\n",
+       "tarvick-cli: m.ini:4: unit A: " + a + " is missing\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes(work_ / "m.ini", kTwoUnits);
+    fs::remove_all(work_ / "units");
+    ASSERT_EQ(Run({"--manifest", "m.ini"}).status, 0);
+    c.change();
+    const auto before = Snapshot(work_);
+    const Result result = Run({"--manifest", "m.ini", "--check"});
+    EXPECT_EQ(result.status, c.err.empty() ? 0 : 1);
+    EXPECT_EQ(result.out, c.out);
+    EXPECT_EQ(result.err, c.err);
+    EXPECT_EQ(Snapshot(work_), before);
+  }
+}
+
+#ifndef _WIN32
+// A unit file that cannot be read is named as out of date, without a diff.
+TEST_F(TarvickCli, ManifestCheckOfAnUnreadableUnitShowsNoDiff) {
+  if (const auto reason = RunWithoutRoot()) GTEST_SKIP() << *reason;
+  WriteBytes(work_ / "m.ini", "[defaults]\ntemplate = t.tpl\n[A]\n");
+  WriteBytes(work_ / "t.tpl", "unit <!UNITNAME>;\n");
+  WriteBytes(work_ / "A.pas", "unit A;\r\n");
+  fs::permissions(work_ / "A.pas", fs::perms::none);
+  const Result result = Run({"--manifest", "m.ini", "--check"});
+  fs::permissions(work_ / "A.pas", fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out, "1 unit: 0 up to date, 1 out of date\n");
+  EXPECT_EQ(result.err, "tarvick-cli: m.ini:3: unit A: ./A.pas is out of date\n");
+}
+#endif
 
 #ifndef _WIN32
 // A regular file on standard output takes the unit as it is expanded; when a later line fails,
