@@ -25,7 +25,7 @@ target="$work/made/by/chooser"
 limit=60
 
 fail() {
-  echo "$*"
+  echo "$*" >&2
   exit 1
 }
 
@@ -37,7 +37,7 @@ trap 'kill "$pid" 2>/dev/null || true' EXIT
 focus_window() {
   found=$(timeout "$limit" xdotool search --sync --onlyvisible --name "^$1\$" | head -n 1) || true
   [ -n "$found" ] || fail "no window titled $1"
-  xdotool windowfocus --sync "$found"
+  timeout "$limit" xdotool windowfocus --sync "$found" || fail "window $1 did not take the focus"
   echo "$found"
 }
 
