@@ -10,7 +10,9 @@ execute_process(COMMAND ${CMAKE_COMMAND} --preset release -B ${WORK_DIR} -DCMAKE
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "The release configure failed without GoogleTest:\n${output}")
 endif()
-file(STRINGS ${WORK_DIR}/CMakeCache.txt looked_up REGEX "^(GTest_DIR|benchmark_DIR|TARVICK_FPC|FPC|LINTIAN|APPSTREAMCLI|DPKG_DEB|TARVICK_XVFB|XVFB|TARVICK_XDOTOOL|TARVICK_IMPORT|GROFF|DESKTOP_FILE_VALIDATE):")
+# GoogleTest's and Google Benchmark's packages, and the programs tests/ requires.
+file(STRINGS ${WORK_DIR}/CMakeCache.txt looked_up
+     REGEX "^(GTest_DIR|benchmark_DIR|TARVICK_(FPC|GROFF|XVFB|XDOTOOL|IMPORT|DPKG_DEB|LINTIAN|APPSTREAMCLI|DESKTOP_FILE_VALIDATE)):")
 if(looked_up)
   list(JOIN looked_up "\n" shown)
   message(FATAL_ERROR "The release configure looked for what only the tests use:\n${shown}")
