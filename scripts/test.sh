@@ -1,26 +1,82 @@
 #!/usr/bin/env bash
-# Builds Tarvick and runs every test: the source format check, the debug build's tests (unit,
-# window, command line, Free Pascal and Xvfb tests), then the engine and the command line under
-# the address and undefined-behaviour sanitizers, then the Windows build under Wine, then each
-# fuzzer for a short while.
+# Builds Tarvick and runs its tests, stage by stage.
+# Usage: scripts/test.sh [STAGE]...
+# Runs the named stages in the order given, or every stage in the order below when none is
+# named; stops at the first that fails. scripts/test.sh --help lists the stages.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+# A stage is a function stage_NAME below and a line here: its name, then what it checks.
+STAGES=(
+  "format   the C++ sources are formatted as .clang-format says"
+  "dev      the debug build and all its tests: unit, window (offscreen and Xvfb), command line, Free Pascal, package"
+  "asan     the engine and the command line under the address and undefined-behaviour sanitizers"
+  "windows  the engine, tarvick-cli and their tests built for Windows and run under Wine"
+  "fuzz     each fuzzer for TARVICK_FUZZ_SECONDS seconds (30 by default)"
+)
+
+stage_format() {
+  bash scripts/format-check.sh
+}
+
+stage_dev() {
+  cmake --preset dev
+  cmake --build --preset dev
+  ctest --preset dev
+}
+
+stage_asan() {
+  cmake --preset asan
+  cmake --build --preset asan
+  ctest --preset asan
+}
+
+stage_windows() {
+  bash scripts/test-windows.sh
+}
+
+stage_fuzz() {
+  bash scripts/fuzz.sh "${TARVICK_FUZZ_SECONDS:-30}"
+}
+
+usage() {
+  echo "Usage: scripts/test.sh [STAGE]..."
+  echo "Runs the named stages in the order given; without any, every stage in this order:"
+  local stage
+  for stage in "${STAGES[@]}"; do
+    echo "  $stage"
+  done
+}
+
+names=()
+for stage in "${STAGES[@]}"; do
+  names+=("${stage%% *}")
+done
+
+selected=()
+for arg in "$@"; do
+  case $arg in
+    -h | --help)
+      usage
+      exit 0
+      ;;
+  esac
+  if [[ " ${names[*]} " != *" $arg "* ]]; then
+    echo "scripts/test.sh: no stage named '$arg'" >&2
+    usage >&2
+    exit 2
+  fi
+  selected+=("$arg")
+done
+[ ${#selected[@]} -gt 0 ] || selected=("${names[@]}")
+
 source scripts/deps.sh
 tarvick_install_deps
 
 export LC_ALL=C TZ=UTC
 
-bash scripts/format-check.sh
-
-cmake --preset dev
-cmake --build --preset dev
-ctest --preset dev
-
-cmake --preset asan
-cmake --build --preset asan
-ctest --preset asan
-
-# The engine, tarvick-cli and their tests built for Windows and run under Wine.
-bash scripts/test-windows.sh
-
-bash scripts/fuzz.sh "${TARVICK_FUZZ_SECONDS:-30}"
+for stage in "${selected[@]}"; do
+  echo "=== scripts/test.sh: stage $stage"
+  "stage_$stage"
+done
+echo "=== scripts/test.sh: passed: ${selected[*]}"

@@ -1,8 +1,12 @@
 #!/bin/sh
 # Generates a unit as a person would, in the real program on a private Xvfb display: types the
-# four values, ticks two options, presses Generate, types a new directory into the chooser,
-# confirms, and then compiles the written unit with Free Pascal and the shipped base unit.
-# Usage: generate_e2e_test.sh PROGRAM BASE_UNIT_DIR WORK_DIR
+# four values, ticks two options, presses Generate (Alt+G), answers the question about the blank
+# value, types a new directory into the chooser, confirms, and then compiles the written unit
+# with Free Pascal and the shipped base unit.
+# Every step waits for the state it needs (a window with its title mapped and focused, a window
+# gone, a file written), never for a fixed time: the X server delivers the keys and clicks in the
+# order they are sent, so nothing else has to be waited for.
+# Usage: generate_e2e_test.sh PROGRAM BASE_UNIT_DIR WORK_DIR   (FPC may name the compiler)
 set -eu
 
 if [ "${TARVICK_INSIDE_XVFB:-}" != 1 ]; then
@@ -12,73 +16,92 @@ fi
 program=$1
 base_units=$2
 work=$3
+fpc=${FPC:-fpc}
 unset QT_QPA_PLATFORM
 rm -rf "$work"
 mkdir -p "$work"
 target="$work/made/by/chooser"
+# However busy the machine, a window that has not come in this time is not coming.
+limit=60
+
+fail() {
+  echo "$*" >&2
+  exit 1
+}
 
 "$program" &
 pid=$!
 trap 'kill "$pid" 2>/dev/null || true' EXIT
 
-find_window() {
-  timeout 30 xdotool search --sync --onlyvisible --name "^$1\$" | head -n 1
+# The visible window titled exactly $1, once it is mapped; it then gets the keyboard focus.
+focus_window() {
+  found=$(timeout "$limit" xdotool search --sync --onlyvisible --name "^$1\$" | head -n 1) || true
+  [ -n "$found" ] || fail "no window titled $1"
+  timeout "$limit" xdotool windowfocus --sync "$found" || fail "window $1 did not take the focus"
+  echo "$found"
 }
 
-window=$(find_window Tarvick)
-[ -n "$window" ] || { echo "no window titled Tarvick"; exit 1; }
-xdotool windowfocus --sync "$window"
-sleep 0.5
+# Returns once no visible window is titled $1.
+wait_gone() {
+  waited=0
+  while xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; do
+    waited=$((waited + 1))
+    [ "$waited" -le $((limit * 10)) ] || fail "window $1 did not close"
+    sleep 0.1
+  done
+}
 
-# The editor starts in the first value cell; Tab goes to the next row's value.
+window=$(focus_window Tarvick)
+
+# The editor starts in the first value cell (UNITNAME); Tab goes to the next row's value:
+# USESCLAUSE stays blank, then DATATYPE and LISTCLASSNAME.
 xdotool type --delay 20 "IntLists"
-xdotool key Tab
-xdotool key Tab
+xdotool key Tab Tab
 xdotool type --delay 20 "Integer"
 xdotool key Tab
 xdotool type --delay 20 "TIntList"
 
-# Panel2 starts at y 196: "Datasize is greater than 4 bytes" at 224,8 and
-# "Generate compare procedure" at 8,32, both 17 high.
-xdotool mousemove --window "$window" 240 212 click 1
-xdotool mousemove --window "$window" 24 236 click 1
-sleep 0.3
-/usr/bin/import -window "$window" "$work/tarvick-filled.png" || true
+# The check boxes have no access key and the table keeps the Tab key for itself, so they are
+# clicked, as a person would, on each box's mark as the window lays it out: the panel under the
+# table starts at y 196; "Datasize is greater than 4 bytes" is at 224,8 and "Generate compare
+# procedure" at 8,32, each 17 high. Whether the clicks ticked them shows in the unit.
+xdotool mousemove --sync --window "$window" 240 212 click 1
+xdotool mousemove --sync --window "$window" 24 236 click 1
 
-# USESCLAUSE stays blank: Generate asks, and Enter answers "&Yes".
+# USESCLAUSE is blank: Generate asks, and Enter answers "&Yes".
 xdotool key alt+g
-confirm=$(find_window Confirm)
-[ -n "$confirm" ] || { echo "no question about the blank value"; exit 1; }
-xdotool windowfocus --sync "$confirm"
-sleep 0.3
+focus_window Confirm >/dev/null
 xdotool key Return
+wait_gone Confirm
 
-chooser=$(find_window "Select Directory")
-[ -n "$chooser" ] || { echo "no directory chooser"; exit 1; }
-xdotool windowfocus --sync "$chooser"
-sleep 0.3
 # The name field holds the current path, selected: typing replaces it.
+focus_window "Select Directory" >/dev/null
 xdotool type --delay 10 "$target"
 xdotool key Return
+wait_gone "Select Directory"
 
-info=$(find_window Information)
-[ -n "$info" ] || { echo "no success report"; exit 1; }
-xdotool windowfocus --sync "$info"
-sleep 0.3
-xdotool key Return
-
+focus_window Information >/dev/null
 unit="$target/IntLists.pas"
-[ -f "$unit" ] || { echo "no unit written at $unit"; exit 1; }
-grep -q '{$DEFINE TVK_USEPOINTERS}' "$unit" || { echo "option missing"; exit 1; }
-grep -q '{$DEFINE TVK_USECOMPAREPROC}' "$unit" || { echo "option missing"; exit 1; }
-grep -q '  TIntList = Class( TAbstractTypedList )' "$unit" || { echo "class missing"; exit 1; }
+# The report comes once the unit is in place.
+[ -f "$unit" ] || fail "no unit written at $unit"
+xdotool key Return
+wait_gone Information
 
-xdotool mousemove --window "$window" 531 56 click 1
-timeout 30 sh -c "while kill -0 $pid 2>/dev/null; do sleep 0.1; done" || { echo "program did not end"; exit 1; }
+grep -q '{$DEFINE TVK_USEPOINTERS}' "$unit" || fail "option Datasize is greater than 4 bytes missing"
+grep -q '{$DEFINE TVK_USECOMPAREPROC}' "$unit" || fail "option Generate compare procedure missing"
+grep -q '  TIntList = Class( TAbstractTypedList )' "$unit" || fail "class missing"
+grep -q '^Unit IntLists;' "$unit" || fail "unit name missing"
+
+# Close: the button at 8,44 (75 x 25) of the panel at x 486.
+xdotool mousemove --sync --window "$window" 531 56 click 1
+timeout "$limit" sh -c "while kill -0 $pid 2>/dev/null; do sleep 0.1; done" || fail "program did not end"
+status=0
+wait "$pid" || status=$?
 trap - EXIT
+[ "$status" -eq 0 ] || fail "program ended with status $status"
 
 mkdir -p "$work/fpc"
-if fpc -Mdelphi -Sa -FU"$work/fpc" -Fu"$base_units" "$unit" >"$work/fpc.log" 2>&1; then
+if "$fpc" -Mdelphi -Sa -FU"$work/fpc" -Fu"$base_units" "$unit" >"$work/fpc.log" 2>&1; then
   echo "generated unit compiled"
 else
   cat "$work/fpc.log"

@@ -3,6 +3,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <memory>
 
 #include "mainform_fixture.hpp"
 #include "ui/app_paths.hpp"
@@ -144,14 +145,25 @@ class tst_Help : public QObject {
     QCOMPARE(Read(dir_ + "/path/asked"), (dir_ + "/bin/tarvick.html\n").toUtf8());
   }
 
+  // The opener keeps its failure callback until it has handled the command's end, and then lets
+  // it go: once the callback is gone, the verdict is in, however late the command ended.
+  void desktopOpenerRunsTheCommandWithThePath_data() {
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<bool>("fails");
+    QTest::newRow("succeeds") << "printf %s \"$1\" > \"$0\"" << false;
+    QTest::newRow("fails after its work") << "printf %s \"$1\" > \"$0\"; sleep 1; exit 3" << true;
+  }
   void desktopOpenerRunsTheCommandWithThePath() {
+    QFETCH(QString, script);
+    QFETCH(bool, fails);
     const QString out = dir_ + "/opened";
-    bool failed = false;
-    QVERIFY(tarvick::OpenWithDesktop(dir_ + "/the manual.html", [&failed] { failed = true; },
-                                     {"/bin/sh", "-c", "printf %s \"$1\" > \"$0\"", out}));
-    QTRY_COMPARE(Read(out), (dir_ + "/the manual.html").toUtf8());
-    QTest::qWait(50);
-    QVERIFY(!failed);
+    auto failed = std::make_shared<bool>(false);
+    std::weak_ptr<bool> pending = failed;
+    QVERIFY(tarvick::OpenWithDesktop(dir_ + "/the manual.html", [failed] { *failed = true; },
+                                     {"/bin/sh", "-c", script, out}));
+    QTRY_VERIFY_WITH_TIMEOUT(pending.use_count() == 1, 30000);
+    QCOMPARE(*failed, fails);
+    QCOMPARE(Read(out), (dir_ + "/the manual.html").toUtf8());
   }
 
   void desktopOpenerReportsAFailureWhenTheCommandFails() {
@@ -160,11 +172,14 @@ class tst_Help : public QObject {
     QTRY_VERIFY(failed);
   }
 
+  // A command that cannot start is reported by the return value alone: the callback is let go at
+  // once, so it can never run later.
   void desktopOpenerFailsAtOnceWithoutTheCommand() {
-    bool failed = false;
-    QVERIFY(!tarvick::OpenWithDesktop(dir_ + "/manual.html", [&failed] { failed = true; }, {dir_ + "/no-such-opener"}));
-    QTest::qWait(50);
-    QVERIFY(!failed);
+    auto failed = std::make_shared<bool>(false);
+    std::weak_ptr<bool> pending = failed;
+    QVERIFY(!tarvick::OpenWithDesktop(dir_ + "/manual.html", [failed] { *failed = true; }, {dir_ + "/no-such-opener"}));
+    QCOMPARE(pending.use_count(), 1);
+    QVERIFY(!*failed);
   }
 
   // On Windows the system's handler for the file's type opens the file (ShellExecuteW): a type
