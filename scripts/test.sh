@@ -11,7 +11,7 @@ STAGES=(
   "format   the C++ sources are formatted as .clang-format says"
   "dev      the debug build and all its tests: unit, window (offscreen and Xvfb), command line, Free Pascal, package"
   "asan     the engine and the command line under the address and undefined-behaviour sanitizers"
-  "windows  the engine, tarvick-cli and their tests built for Windows and run under Wine"
+  "windows  everything built for Windows and tested under Wine: the engine, tarvick-cli, the window (with Qt for Windows, built once into a cache), the installer"
   "fuzz     each fuzzer for TARVICK_FUZZ_SECONDS seconds (30 by default)"
 )
 
