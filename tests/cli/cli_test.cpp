@@ -922,7 +922,9 @@ TEST_F(TarvickCli, DoubleByteCodePageNamesWithBackslashByte) {
   BOOL lossy = FALSE;
   kanji.resize(static_cast<std::size_t>(
       ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, L"\u8868", 1, kanji.data(), 4, nullptr, &lossy)));
-  if (lossy || kanji != "\x95\x5c") GTEST_SKIP() << "the ANSI code page " << ::GetACP() << " is not 932";
+  if (lossy || kanji != "\x95\x5c")
+    GTEST_SKIP() << "the ANSI code page " << ::GetACP() << " is not 932 (cli_tests.cp932 runs this under a "
+                 << "Japanese locale, when tests.locale_ja could compile it)";
   WriteBytes(work_ / "t.tpl", "Unit <!UNITNAME>;\n");
   const Result result = Run({"t.tpl", "-D", "UNITNAME=" + kanji, "-o", kanji});
   EXPECT_EQ(result.status, 0);

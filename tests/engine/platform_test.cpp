@@ -159,8 +159,8 @@ class DoubleByteCodePage : public WindowsWriteTest {
   void SetUp() override {
     kanji_ = TwoByteCharacterEndingInBackslash();
     if (kanji_.empty()) {
-      GTEST_SKIP() << "the ANSI code page " << ::GetACP() << " has no two-byte characters; the run under "
-                   << "a Japanese locale (engine_tests.cp932) tests them";
+      GTEST_SKIP() << "the ANSI code page " << ::GetACP() << " has no two-byte characters (engine_tests.cp932 "
+                   << "runs these under a Japanese locale, when tests.locale_ja could compile it)";
     }
     WindowsWriteTest::SetUp();
   }
