@@ -34,7 +34,7 @@ std::string ResolveUnitName(const MacroRegistry& registry) {
   std::string name = registry.GetMacroValue("UNITNAME");
   if (name.empty()) throw EMacroError(std::string(messages::kUnitNameEmpty));
   // The value names a file inside the chosen directory and nothing else.
-  if (name.find_first_of(kUnitNameStops) != std::string::npos) {
+  if (FindUnitNameStop(name) != std::string::npos) {
     throw EMacroError(messages::Format(messages::kUnitNameUnsafe, name));
   }
   return name;

@@ -22,6 +22,11 @@ inline constexpr std::string_view kPathSeparator = "/";
 inline constexpr std::string_view kUnitExtension = ".pas";
 #endif
 
+/// The position of the first byte of `name` that is one of kUnitNameStops, or npos. On Windows
+/// the name is read in the ANSI code page: the second byte of a double-byte character is never a
+/// stop, even when it is a "\" (0x5C).
+std::size_t FindUnitNameStop(std::string_view name);
+
 /// How a target path is split into directory and file name.
 enum class PathStyle { Windows, Posix };
 
@@ -38,7 +43,9 @@ struct PathParts {
 };
 
 /// Splits a path at its last delimiter ("\" and ":" on Windows, "/" on POSIX); a last separator
-/// is kept in the directory when it starts the path or follows ":" or another separator.
+/// is kept in the directory when it starts the path or follows ":" or another separator. On
+/// Windows the path is read in the ANSI code page: the second byte of a double-byte character is
+/// never a delimiter.
 PathParts SplitTargetPath(std::string_view path, PathStyle style = kNativePathStyle);
 
 /// True when something that is not a directory stands at `path`; a symbolic link counts by what
@@ -49,7 +56,9 @@ bool TargetFileExists(const std::string& path);
 /// there is not a directory.
 std::error_code CreateTargetDirectory(const std::string& directory);
 
-/// The directory's text, the platform's separator, the unit name and the extension, nothing changed.
+/// The directory's text, the platform's separator, the unit name and the extension, nothing changed;
+/// except that on Windows a directory that ends in "\", "/" or ":" ("C:\", "C:") gets no separator,
+/// which would double one or turn the current directory of a drive into its root.
 std::string FormTargetPath(std::string_view directory, std::string_view unit_name);
 
 }  // namespace tarvick

@@ -170,11 +170,19 @@ class TarvickCli : public ::testing::Test {
   }
 
   // One argument of a command line as the C runtime splits it: in double quotes, with a
-  // backslash before every quote and doubled backslashes where they come before a quote.
+  // backslash before every quote and doubled backslashes where they come before a quote. The
+  // runtime reads the line in the ANSI code page, where a two-byte character may end in 0x5C.
   static std::string Quoted(std::string_view arg) {
     std::string quoted = "\"";
     std::size_t backslashes = 0;
-    for (const char c : arg) {
+    for (std::size_t i = 0; i < arg.size(); ++i) {
+      const char c = arg[i];
+      if (i + 1 < arg.size() && ::IsDBCSLeadByte(static_cast<BYTE>(c))) {
+        quoted.append(backslashes, '\\').append(arg.substr(i, 2));
+        backslashes = 0;
+        ++i;
+        continue;
+      }
       if (c == '\\') {
         ++backslashes;
         continue;
@@ -515,11 +523,16 @@ TEST_F(TarvickCli, WritesUnitFileAndReports) {
        {"-o", "a" + sep + "b" + sep + "c"},
        "a/b/c/" + UnitFile("MyList"),
        created + "a" + sep + "b" + sep + "c\n"},
+#ifdef _WIN32
+      // A separator that ends the directory is not doubled on Windows ("\\?\" paths take none).
+      {"existing directory with separator", {"--output-dir", "a" + sep}, "a/" + UnitFile("MyList"), created + "a\n"},
+#else
       // The directory's text is used as given, so its own separator stays before the added one.
       {"existing directory with separator",
        {"--output-dir", "a" + sep},
        "a/" + UnitFile("MyList"),
        created + "a" + sep + sep + "\n"},
+#endif
       {"absolute directory",
        {"-o", (work_ / "abs").string()},
        "abs/" + UnitFile("MyList"),
@@ -870,8 +883,8 @@ TEST_F(TarvickCli, PermissionsThatStopReadingAndWriting) {
 #endif
 
 #ifdef _WIN32
-// Windows's own forms of a directory: relative to the current directory of a drive, and the
-// "\\?\" form that starts like a UNC path. The text is used and reported as given.
+// Windows's own forms of a directory: relative to the current directory of a drive (the work
+// directory here), and the "\\?\" form that starts like a UNC path and takes no doubled separator.
 TEST_F(TarvickCli, DriveRelativeAndUncLookingDirectories) {
   const std::string work = work_.string();
   const std::string drive = work.substr(0, 2);  // "C:"
@@ -880,10 +893,14 @@ TEST_F(TarvickCli, DriveRelativeAndUncLookingDirectories) {
     std::string name;
     std::string directory;
     fs::path written;
+    std::string reported;
   };
   const std::vector<Case> cases = {
-      {"drive-relative", drive + "rel", work_ / "rel" / "U.PAS"},
-      {"\\\\?\\ prefix", "\\\\?\\" + work + "\\unc", work_ / "unc" / "U.PAS"},
+      {"drive-relative", drive + "rel", work_ / "rel" / "U.PAS", drive + "rel"},
+      {"the drive alone", drive, work_ / "U.PAS", drive},
+      {"\\\\?\\ prefix", "\\\\?\\" + work + "\\unc", work_ / "unc" / "U.PAS", "\\\\?\\" + work + "\\unc"},
+      {"\\\\?\\ prefix with a separator at the end", "\\\\?\\" + work + "\\end\\", work_ / "end" / "U.PAS",
+       "\\\\?\\" + work + "\\end"},
   };
   WriteBytes(work_ / "t.tpl", "Unit <!UNITNAME>;\n");
   for (const Case& c : cases) {
@@ -891,10 +908,34 @@ TEST_F(TarvickCli, DriveRelativeAndUncLookingDirectories) {
     const Result result = Run({"t.tpl", "-D", "UNITNAME=U", "-o", c.directory});
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.err, "");
-    EXPECT_EQ(result.out, "Unit U.PAS has been created in directory " + c.directory + "\n");
+    EXPECT_EQ(result.out, "Unit U.PAS has been created in directory " + c.reported + "\n");
     EXPECT_EQ(ReadBytes(c.written), "Unit U;\r\n");
+    fs::remove(c.written);
   }
 }
+
+// On Japanese, Chinese and Korean Windows a character's second byte can be 0x5C, the byte of "\":
+// U+8868 is 0x95 0x5C in code page 932. It is part of the character, no separator. This runs in a
+// second start of the tests under a Japanese locale (cli_tests.cp932, see tests/CMakeLists.txt).
+TEST_F(TarvickCli, DoubleByteCodePageNamesWithBackslashByte) {
+  std::string kanji(4, '\0');
+  BOOL lossy = FALSE;
+  kanji.resize(static_cast<std::size_t>(
+      ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, L"\u8868", 1, kanji.data(), 4, nullptr, &lossy)));
+  if (lossy || kanji != "\x95\x5c")
+    GTEST_SKIP() << "the ANSI code page " << ::GetACP() << " is not 932 (cli_tests.cp932 runs this under a "
+                 << "Japanese locale, when tests.locale_ja could compile it)";
+  WriteBytes(work_ / "t.tpl", "Unit <!UNITNAME>;\n");
+  const Result result = Run({"t.tpl", "-D", "UNITNAME=" + kanji, "-o", kanji});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.out, "Unit " + kanji + ".PAS has been created in directory " + kanji + "\n");
+  EXPECT_EQ(ReadBytes(work_ / L"\u8868" / L"\u8868.PAS"), "Unit " + kanji + ";\r\n");
+  EXPECT_EQ(Snapshot(work_).size(), 3u);  // t.tpl, the directory and the unit
+}
+#else
+TEST_F(TarvickCli, DriveRelativeAndUncLookingDirectories) { GTEST_SKIP() << "Windows drives"; }
+TEST_F(TarvickCli, DoubleByteCodePageNamesWithBackslashByte) { GTEST_SKIP() << "Windows ANSI code pages"; }
 #endif
 
 // Paths are the user's bytes from end to end: on Windows in the ANSI code page, in which the

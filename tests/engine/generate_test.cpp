@@ -76,9 +76,14 @@ TEST(ResolveUnitName, TemplateWithoutUnitName) {
 TEST(FormTargetPath, JoinsWithoutChangingAnything) {
 #ifdef _WIN32
   EXPECT_EQ(FormTargetPath("C:\\Units", "MyList"), "C:\\Units\\MyList.PAS");
-  EXPECT_EQ(FormTargetPath("C:\\", "MyList"), "C:\\\\MyList.PAS");
-  EXPECT_EQ(FormTargetPath("C:", "myLIST"), "C:\\myLIST.PAS");
   EXPECT_EQ(FormTargetPath("\\\\server\\share", "MyList"), "\\\\server\\share\\MyList.PAS");
+  EXPECT_EQ(FormTargetPath("units", "myLIST"), "units\\myLIST.PAS");
+  // A separator that ends the directory is not doubled, and "C:" stays the drive's current
+  // directory, not its root.
+  EXPECT_EQ(FormTargetPath("C:\\", "MyList"), "C:\\MyList.PAS");
+  EXPECT_EQ(FormTargetPath("\\\\?\\C:\\Units\\", "MyList"), "\\\\?\\C:\\Units\\MyList.PAS");
+  EXPECT_EQ(FormTargetPath("C:/Units/", "MyList"), "C:/Units/MyList.PAS");
+  EXPECT_EQ(FormTargetPath("C:", "myLIST"), "C:myLIST.PAS");
 #else
   EXPECT_EQ(FormTargetPath("/tmp/units", "MyList"), "/tmp/units/MyList.pas");
   EXPECT_EQ(FormTargetPath("/", "MyList"), "//MyList.pas");

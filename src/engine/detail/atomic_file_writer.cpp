@@ -10,17 +10,19 @@ namespace tarvick {
 namespace fs = std::filesystem;
 namespace {
 
-// Follows a chain of symbolic links to the file they name, which need not exist yet.
-std::string FollowLinks(const std::string& path) {
-  fs::path current = platform::FsPath(path);
+// Follows a chain of symbolic links to the file they name, which need not exist yet. A name
+// that the system's narrow encoding cannot hold is an error.
+std::string FollowLinks(const std::string& path, std::error_code& error) {
+  fs::path current = platform::FsPath(path, error);
+  if (error) return {};
   for (int depth = 0; depth < 40; ++depth) {
-    std::error_code error;
-    if (!fs::is_symlink(fs::symlink_status(current, error))) break;
-    const fs::path next = fs::read_symlink(current, error);
-    if (error) break;
+    std::error_code ignored;
+    if (!fs::is_symlink(fs::symlink_status(current, ignored))) break;
+    const fs::path next = fs::read_symlink(current, ignored);
+    if (ignored) break;
     current = next.is_absolute() ? next : current.parent_path() / next;
   }
-  return platform::NarrowPath(current);
+  return platform::NarrowPath(current, error);
 }
 
 [[noreturn]] void ThrowCreate(const std::string& target, std::error_code error) {
@@ -31,9 +33,12 @@ std::string FollowLinks(const std::string& path) {
 
 AtomicFileWriter::AtomicFileWriter(std::string target) : target_(std::move(target)) {
   if (target_.empty()) ThrowCreate(target_, std::make_error_code(std::errc::invalid_argument));
-  final_path_ = FollowLinks(target_);
   std::error_code error;
-  const fs::file_status status = fs::status(platform::FsPath(final_path_), error);
+  final_path_ = FollowLinks(target_, error);
+  if (error) ThrowCreate(target_, error);
+  const fs::path native = platform::FsPath(final_path_, error);
+  if (error) ThrowCreate(target_, error);
+  const fs::file_status status = fs::status(native, error);
   if (fs::is_directory(status)) ThrowCreate(target_, std::make_error_code(std::errc::is_a_directory));
   target_exists_ = fs::exists(status);
   if (std::error_code created = temp_.Create(final_path_)) ThrowCreate(target_, created);

@@ -97,7 +97,9 @@ class TempFile {
   /// and flushes it to the disk.
   std::error_code Finish(const std::string* like);
   /// Replaces `target` by the temporary file in one step; on Windows an existing target keeps its
-  /// attributes, its access control list and its creation time.
+  /// attributes, its access control list and its creation time. After an error the target is as
+  /// it was, except where the system took the old file away and the new one could not be put in
+  /// its place either: then the temporary file is kept (Path() names it) and Remove leaves it.
   std::error_code RenameOver(const std::string& target);
   /// Closes and deletes the temporary file if it still exists, whatever its attributes.
   void Remove() noexcept;
@@ -107,6 +109,7 @@ class TempFile {
  private:
   std::string path_;
 #ifdef _WIN32
+  std::wstring wide_path_;
   void* handle_ = nullptr;
   unsigned long attributes_ = 0;  // the replaced file's, given to the temporary file by Finish
 #else
@@ -116,11 +119,30 @@ class TempFile {
 };
 
 /// `path`, a path in the system's narrow encoding, as std::filesystem needs it. On Windows the
-/// narrow encoding is the ANSI code page, which std::filesystem would take for UTF-8.
-std::filesystem::path FsPath(const std::string& path);
+/// narrow encoding is the ANSI code page, which std::filesystem would take for UTF-8; bytes that
+/// are no character of that code page are an error (the path is then empty), never a stand-in
+/// character that would name another file.
+std::filesystem::path FsPath(const std::string& path, std::error_code& error);
 
-/// The narrow form of `path` in the same encoding: what FsPath took.
-std::string NarrowPath(const std::filesystem::path& path);
+/// The narrow form of `path` in the same encoding: what FsPath took. On Windows a character that
+/// the ANSI code page lacks is an error (the text is then empty), never a look-alike that would
+/// name another file.
+std::string NarrowPath(const std::filesystem::path& path, std::error_code& error);
+
+#ifdef _WIN32
+/// True when `byte` is the first byte of a two-byte character in the ANSI code page (Japanese,
+/// Chinese and Korean Windows): the byte after it is part of the character, even when it is a
+/// "\" (0x5C).
+bool IsLeadByte(char byte);
+
+/// What stands in for ReplaceFileW: puts `replacement` in the place of `replaced` and returns 0,
+/// or returns a system error code and leaves the files as ReplaceFileW leaves them for that code.
+using ReplaceFileCall = unsigned long (*)(const wchar_t* replaced, const wchar_t* replacement);
+
+/// Makes TempFile::RenameOver call `call` instead of the system's ReplaceFileW, so that tests can
+/// provoke its rare failures; nullptr restores the system's. For tests only.
+void SetReplaceFileForTesting(ReplaceFileCall call);
+#endif
 
 /// Puts standard output and standard error in binary mode, so that the bytes written to them
 /// reach them unchanged (on Windows, text mode would put a CR before every LF).

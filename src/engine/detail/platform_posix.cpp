@@ -231,9 +231,15 @@ void TempFile::Remove() noexcept {
   }
 }
 
-std::filesystem::path FsPath(const std::string& path) { return path; }
+std::filesystem::path FsPath(const std::string& path, std::error_code& error) {
+  error.clear();
+  return path;
+}
 
-std::string NarrowPath(const std::filesystem::path& path) { return path.native(); }
+std::string NarrowPath(const std::filesystem::path& path, std::error_code& error) {
+  error.clear();
+  return path.native();
+}
 
 void BinaryStandardStreams() {}
 

@@ -3,10 +3,13 @@
 #include <windows.h>
 
 #include <atomic>
+#include <climits>
 #include <cstdio>
 #include <cstring>
+#include <cwchar>
 #include <filesystem>
 #include <memory>
+#include <string_view>
 #include <utility>
 
 #include "engine/detail/platform.hpp"
@@ -17,20 +20,66 @@ namespace {
 
 std::error_code LastError() { return {static_cast<int>(::GetLastError()), std::system_category()}; }
 
-// Paths are bytes of the ANSI code page, as everywhere in the engine.
-std::wstring Wide(const std::string& path) {
-  const int n = ::MultiByteToWideChar(CP_ACP, 0, path.data(), static_cast<int>(path.size()), nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(n), L'\0');
-  ::MultiByteToWideChar(CP_ACP, 0, path.data(), static_cast<int>(path.size()), wide.data(), n);
-  return wide;
+std::error_code NoTranslation() { return {ERROR_NO_UNICODE_TRANSLATION, std::system_category()}; }
+
+// Paths are bytes of the ANSI code page, as everywhere in the engine; inside this file they are
+// UTF-16, converted once. Bytes that are no character of the code page (a lead byte without its
+// second byte, say) are an error: a stand-in character would name another file.
+std::error_code Widen(std::string_view text, std::wstring& wide) {
+  wide.clear();
+  if (text.empty()) return {};
+  if (text.size() > static_cast<std::size_t>(INT_MAX)) return std::make_error_code(std::errc::filename_too_long);
+  const int size = static_cast<int>(text.size());
+  const int n = ::MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, text.data(), size, nullptr, 0);
+  if (n <= 0) return LastError();
+  wide.resize(static_cast<std::size_t>(n));
+  if (::MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, text.data(), size, wide.data(), n) != n) {
+    wide.clear();
+    return LastError();
+  }
+  return {};
 }
 
-std::string Narrow(const std::wstring& wide) {
-  const int n =
-      ::WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
-  std::string narrow(static_cast<std::size_t>(n), '\0');
-  ::WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), narrow.data(), n, nullptr, nullptr);
-  return narrow;
+// The opposite way. A character that the code page lacks is an error, and so is a near one that
+// best-fit mapping would offer ("\u0100" as "A"): either would name another file. A code page of
+// UTF-8 (the system-wide beta setting) has every character and takes neither flag.
+std::error_code Narrow(std::wstring_view wide, std::string& narrow) {
+  narrow.clear();
+  if (wide.empty()) return {};
+  if (wide.size() > static_cast<std::size_t>(INT_MAX)) return std::make_error_code(std::errc::filename_too_long);
+  const int size = static_cast<int>(wide.size());
+  const bool utf8 = ::GetACP() == CP_UTF8;
+  const DWORD flags = utf8 ? WC_ERR_INVALID_CHARS : WC_NO_BEST_FIT_CHARS;
+  BOOL lost = FALSE;
+  BOOL* const lost_flag = utf8 ? nullptr : &lost;
+  const int n = ::WideCharToMultiByte(CP_ACP, flags, wide.data(), size, nullptr, 0, nullptr, lost_flag);
+  if (n <= 0) return LastError();
+  if (lost) return NoTranslation();
+  narrow.resize(static_cast<std::size_t>(n));
+  if (::WideCharToMultiByte(CP_ACP, flags, wide.data(), size, narrow.data(), n, nullptr, lost_flag) != n || lost) {
+    narrow.clear();
+    return lost ? NoTranslation() : LastError();
+  }
+  return {};
+}
+
+// ReplaceFileW, or what a test put in its place; 0 or the system's error code.
+ReplaceFileCall replace_file_for_testing = nullptr;
+
+DWORD ReplaceFileError(const std::wstring& target, const std::wstring& replacement) {
+  if (replace_file_for_testing != nullptr) return replace_file_for_testing(target.c_str(), replacement.c_str());
+  if (::ReplaceFileW(target.c_str(), replacement.c_str(), nullptr,
+                     REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS, nullptr, nullptr)) {
+    return 0;
+  }
+  return ::GetLastError();
+}
+
+// True when nothing stands at `path` any more.
+bool Missing(const std::wstring& path) {
+  if (::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES) return false;
+  const DWORD error = ::GetLastError();
+  return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
 }
 
 // The attributes that a replaced file hands on to its successor. The archive bit is not one of
@@ -55,11 +104,12 @@ bool CanReplace(const std::wstring& path) {
   return true;
 }
 
-std::string DirectoryOf(const std::string& path) {
-  const std::size_t cut = path.find_last_of("\\/:");
-  if (cut == std::string::npos) return ".";
-  if (path[cut] == ':' || cut == 0 || path[cut - 1] == ':') return path.substr(0, cut + 1);
-  return path.substr(0, cut);
+// What a file's name in the directory of `path` is put after: everything up to the last "\",
+// "/" or ":" (a drive-relative "C:MyList.PAS" keeps to the drive's current directory), or nothing
+// for a bare file name. Searched in UTF-16, where no part of a character can pass for a "\".
+std::wstring_view DirectoryPrefix(std::wstring_view path) {
+  const std::size_t cut = path.find_last_of(L"\\/:");
+  return cut == std::wstring_view::npos ? std::wstring_view() : path.substr(0, cut + 1);
 }
 
 }  // namespace
@@ -74,7 +124,9 @@ void LargeBuffer::Release() noexcept {
 
 std::error_code ReadWholeFile(const std::string& path, FileBytes& bytes, std::size_t /*parallel_from*/) {
   bytes = FileBytes();
-  HANDLE file = ::CreateFileW(Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+  std::wstring wide;
+  if (std::error_code error = Widen(path, wide)) return error;
+  HANDLE file = ::CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return LastError();
   std::size_t capacity = 65536;
@@ -109,17 +161,24 @@ TempFile::~TempFile() { Remove(); }
 
 std::error_code TempFile::Create(const std::string& target) {
   static std::atomic<unsigned> counter{0};
-  const std::string directory = DirectoryOf(target);
+  std::wstring wide_target;
+  if (std::error_code error = Widen(target, wide_target)) return error;
+  const std::wstring_view directory = DirectoryPrefix(wide_target);
   for (int attempt = 0; attempt < 100; ++attempt) {
-    char suffix[64];
-    std::snprintf(suffix, sizeof suffix, "\\~tarvick-%lu-%u.tmp", ::GetCurrentProcessId(), counter.fetch_add(1));
-    std::string candidate = directory + suffix;
+    wchar_t name[64];
+    std::swprintf(name, sizeof name / sizeof name[0], L"~tarvick-%lu-%u.tmp", ::GetCurrentProcessId(),
+                  counter.fetch_add(1));
+    std::wstring candidate(directory);
+    candidate.append(name);
     // No sharing: no other program can open the file while it is written.
     HANDLE file =
-        ::CreateFileW(Wide(candidate).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        ::CreateFileW(candidate.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file != INVALID_HANDLE_VALUE) {
       handle_ = file;
-      path_ = std::move(candidate);
+      wide_path_ = std::move(candidate);
+      // The narrow name is for messages only: the directory's text came from `target`, so it goes back.
+      Narrow(directory, path_);
+      path_.append(name, name + std::wcslen(name));
       exists_ = true;
       return {};
     }
@@ -149,16 +208,19 @@ std::error_code TempFile::Finish(const std::string* like) {
   ::CloseHandle(file);
   attributes_ = 0;
   if (error || like == nullptr) return error;
-  const DWORD attributes = ::GetFileAttributesW(Wide(*like).c_str());
+  std::wstring wide_like;
+  if (std::error_code widened = Widen(*like, wide_like)) return widened;
+  const DWORD attributes = ::GetFileAttributesW(wide_like.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return {};
   attributes_ = attributes & kKeptAttributes;
-  if (!SetKeptAttributes(Wide(path_), attributes_)) return LastError();
+  if (!SetKeptAttributes(wide_path_, attributes_)) return LastError();
   return {};
 }
 
 std::error_code TempFile::RenameOver(const std::string& target) {
-  const std::wstring wide_target = Wide(target);
-  const std::wstring wide_temp = Wide(path_);
+  std::wstring wide_target;
+  if (std::error_code error = Widen(target, wide_target)) return error;
+  const std::wstring& wide_temp = wide_path_;
   const DWORD existing = ::GetFileAttributesW(wide_target.c_str());
   if (existing == INVALID_FILE_ATTRIBUTES || (existing & FILE_ATTRIBUTE_DIRECTORY) != 0) {
     if (!::MoveFileExW(wide_temp.c_str(), wide_target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
@@ -181,9 +243,21 @@ std::error_code TempFile::RenameOver(const std::string& target) {
     if (read_only) ::SetFileAttributesW(wide_target.c_str(), existing);
     return error;
   }
-  if (!::ReplaceFileW(wide_target.c_str(), wide_temp.c_str(), nullptr,
-                      REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS, nullptr, nullptr)) {
-    const std::error_code error = LastError();
+  if (const DWORD failed = ReplaceFileError(wide_target, wide_temp); failed != 0) {
+    const std::error_code error(static_cast<int>(failed), std::system_category());
+    // Without a backup name, "unable to move the replacement" means that the old file has been
+    // deleted already (1176) or moved to a name of the system's choosing (1177), and the unit's
+    // only copy is the temporary file. It is moved into the free name now; when that fails too,
+    // it stays where it is, for the user to find beside the target.
+    if (failed == ERROR_UNABLE_TO_MOVE_REPLACEMENT || failed == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2 ||
+        Missing(wide_target)) {
+      if (::MoveFileExW(wide_temp.c_str(), wide_target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        exists_ = false;
+        return {};
+      }
+      exists_ = false;
+      return error;
+    }
     if (read_only) ::SetFileAttributesW(wide_target.c_str(), existing);
     return error;
   }
@@ -199,16 +273,27 @@ void TempFile::Remove() noexcept {
   }
   if (exists_) {
     // A read-only file cannot be deleted: the attributes Finish gave are taken back first.
-    const std::wstring wide = Wide(path_);
-    ::SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_NORMAL);
-    ::DeleteFileW(wide.c_str());
+    ::SetFileAttributesW(wide_path_.c_str(), FILE_ATTRIBUTE_NORMAL);
+    ::DeleteFileW(wide_path_.c_str());
     exists_ = false;
   }
 }
 
-std::filesystem::path FsPath(const std::string& path) { return std::filesystem::path(Wide(path)); }
+std::filesystem::path FsPath(const std::string& path, std::error_code& error) {
+  std::wstring wide;
+  error = Widen(path, wide);
+  return std::filesystem::path(std::move(wide));
+}
 
-std::string NarrowPath(const std::filesystem::path& path) { return Narrow(path.native()); }
+std::string NarrowPath(const std::filesystem::path& path, std::error_code& error) {
+  std::string narrow;
+  error = Narrow(path.native(), narrow);
+  return narrow;
+}
+
+bool IsLeadByte(char byte) { return ::IsDBCSLeadByteEx(CP_ACP, static_cast<BYTE>(byte)) != 0; }
+
+void SetReplaceFileForTesting(ReplaceFileCall call) { replace_file_for_testing = call; }
 
 void BinaryStandardStreams() {
   ::_setmode(::_fileno(stdout), _O_BINARY);
