@@ -24,6 +24,8 @@ inline constexpr std::string_view kTemplateNotFound =
     "Specified template file %s not found, will use default template.";
 inline constexpr std::string_view kUnableToCreateDirectory = "Unable to create directory";
 inline constexpr std::string_view kCannotOpenHelpFile = "Cannot open the help file %s";
+inline constexpr std::string_view kValueNotInEncoding =
+    "The value of macro %s holds characters that the system's character set cannot hold.";
 
 /// Replaces the placeholders "%s" of `pattern` from left to right by `args`; surplus placeholders stay.
 std::string Format(std::string_view pattern, std::initializer_list<std::string_view> args);

@@ -207,12 +207,18 @@ std::optional<std::string> ChooseDirectory(const std::string& start, QWidget* pa
   }
   if (chooser.exec() != QDialog::Accepted) return std::nullopt;
   const QString chosen = chooser.Directory();
+  // A name that the system's encoding cannot hold would reach the unit's path as another name.
+  std::optional<std::string> bytes = ExactBytes(chosen);
+  if (!bytes) {
+    throw FileError(std::string(messages::kUnableToCreateDirectory),
+                    std::make_error_code(std::errc::illegal_byte_sequence));
+  }
   // Missing parents are made outermost first.
   if (chosen.isEmpty() || !QDir().mkpath(chosen)) {
     throw FileError(std::string(messages::kUnableToCreateDirectory),
                     std::make_error_code(std::errc::no_such_file_or_directory));
   }
-  return ToBytes(chosen);
+  return bytes;
 }
 
 }  // namespace tarvick

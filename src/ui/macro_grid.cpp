@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QPainter>
 
+#include "engine/macro_error.hpp"
+#include "engine/messages.hpp"
 #include "ui/qt_text.hpp"
 
 namespace tarvick {
@@ -80,7 +82,10 @@ void MacroTableWidget::SetNameCell(int row, std::string_view name) {
 
 std::string MacroTableWidget::ValueCell(int row) const {
   const QTableWidgetItem* cell = item(row, 1);
-  return cell == nullptr ? std::string() : ToBytes(cell->text());
+  if (cell == nullptr) return std::string();
+  std::optional<std::string> bytes = ExactBytes(cell->text());
+  if (!bytes) throw EMacroError(messages::Format(messages::kValueNotInEncoding, NameCell(row)));
+  return std::move(*bytes);
 }
 
 void MacroTableWidget::SetValueCell(int row, const QString& value) {

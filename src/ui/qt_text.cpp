@@ -3,7 +3,9 @@
 #include <QByteArray>
 #include <QStringEncoder>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <langinfo.h>
 #endif
 
@@ -71,6 +73,36 @@ QString ToQString(std::string_view bytes) {
   }
   flush_run();
   return text;
+#endif
+}
+
+std::optional<std::string> ExactBytes(const QString& text) {
+#ifdef _WIN32
+  if (text.isEmpty()) return std::string();
+  const auto* wide = reinterpret_cast<const wchar_t*>(text.utf16());
+  const int length = static_cast<int>(text.size());
+  const UINT code_page = GetACP();
+  // UTF-8 holds every character; the other code pages report what they cannot hold.
+  const DWORD flags = code_page == CP_UTF8 ? WC_ERR_INVALID_CHARS : WC_NO_BEST_FIT_CHARS;
+  BOOL lossy = FALSE;
+  BOOL* lossy_flag = code_page == CP_UTF8 ? nullptr : &lossy;
+  const int size = WideCharToMultiByte(code_page, flags, wide, length, nullptr, 0, nullptr, lossy_flag);
+  if (size <= 0 || lossy) return std::nullopt;
+  std::string bytes(static_cast<std::size_t>(size), '\0');
+  WideCharToMultiByte(code_page, flags, wide, length, bytes.data(), size, nullptr, lossy_flag);
+  if (lossy) return std::nullopt;
+  return bytes;
+#else
+  // The encoding ToBytes uses: the locale's, UTF-8 for UTF-8, "C" and unknown ones.
+  static const std::string codeset = nl_langinfo(CODESET);
+  const bool named = codeset != "UTF-8" && codeset != "ANSI_X3.4-1968" && !codeset.empty() &&
+                     QStringEncoder(codeset.c_str()).isValid();
+  // Unicode encodings hold every character, but not a lone half of a surrogate pair.
+  if (!text.isValidUtf16()) return std::nullopt;
+  QStringEncoder encoder(named ? codeset.c_str() : "UTF-8");
+  const QByteArray bytes = encoder.encode(text);
+  if (encoder.hasError()) return std::nullopt;
+  return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 #endif
 }
 

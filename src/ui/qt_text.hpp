@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,5 +16,10 @@ QString ToQString(std::string_view bytes);
 /// Text the user typed as bytes for the engine, in the encoding of the user's locale (UTF-8 on
 /// a UTF-8 locale and in the "C" locale; on Windows, the ANSI code page).
 std::string ToBytes(const QString& text);
+
+/// As ToBytes, or nothing when a character has no form in that encoding: never a look-alike
+/// ("best fit") or a "?" in its place, which could make a path name another file or a value say
+/// something else.
+std::optional<std::string> ExactBytes(const QString& text);
 
 }  // namespace tarvick

@@ -286,6 +286,27 @@ class tst_Generate : public QObject {
     QCOMPARE(Read(target_dir + "/" + corrected[0] + ".pas"), Expected(corrected, false, false, false));
   }
 
+  // A typed value that the system's character set cannot hold stops Generate with an error: no
+  // look-alike character or "?" reaches the unit.
+  void valueOutsideTheCharacterSetIsAnError() {
+#ifdef _WIN32
+    if (GetACP() != 1252) QSKIP("needs the ANSI code page 1252 (Western European)");
+    const QString value = QStringLiteral("T\u8868");
+#else
+    const QString value = QStringLiteral("T") + QChar(0xD800);  // half a surrogate pair
+#endif
+    Script script;
+    script.directory = dir_.toStdString();
+    auto window = MakeWindow(script);
+    Fill(*window, {"MyList", "x", value, "TMyList"});
+    window->GenerateButton->click();
+    QVERIFY(!script.shown.empty());
+    QCOMPARE(script.shown.back().kind, DialogKind::Error);
+    QCOMPARE(script.shown.back().text,
+             QString("The value of macro DATATYPE holds characters that the system's character set cannot hold."));
+    QVERIFY(!QFile::exists(UnitPath(dir_, "MyList")));
+  }
+
   void existingFileIsReplacedOnlyOnYes_data() {
     QTest::addColumn<int>("answer");
     QTest::addColumn<bool>("replaced");

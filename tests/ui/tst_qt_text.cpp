@@ -1,4 +1,9 @@
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include <QtTest>
+#include <optional>
 #include <string>
 
 #include "ui/macro_grid.hpp"
@@ -27,6 +32,9 @@ class tst_QtText : public QObject {
     QTest::newRow("NUL") << QByteArray("a\0b", 3) << QStringView(u"a\0b", 3).toString();
   }
   void rendersBytesLosslessly() {
+#ifdef _WIN32
+    QSKIP("on Windows the bytes are text of the ANSI code page (ansiCodePage)");
+#endif
     QFETCH(QByteArray, bytes);
     QFETCH(QString, text);
     QCOMPARE(tarvick::ToQString(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))), text);
@@ -34,6 +42,9 @@ class tst_QtText : public QObject {
 
   // A single byte shows as the character of its code: ASCII as itself, any other as Latin-1.
   void everyByteIsShown() {
+#ifdef _WIN32
+    QSKIP("on Windows the bytes are text of the ANSI code page (ansiCodePage)");
+#endif
     for (int byte = 0; byte < 256; ++byte) {
       const std::string one(1, static_cast<char>(byte));
       const QString shown = tarvick::ToQString(one);
@@ -43,9 +54,43 @@ class tst_QtText : public QObject {
   }
 
   void typedTextIsUtf8InTheCLocale() {
+#ifdef _WIN32
+    QSKIP("on Windows the bytes are text of the ANSI code page (ansiCodePage)");
+#endif
     // The tests run with LC_ALL=C, which Qt and this program take for UTF-8.
     QCOMPARE(tarvick::ToBytes(QStringLiteral("Gr\u00F6\u00DFe \u20AC")), std::string("Gr\xC3\xB6\xC3\x9F"
                                                                                      "e \xE2\x82\xAC"));
+  }
+
+  // What cannot be encoded is refused, never replaced by a look-alike or "?".
+  void exactBytesRefuseWhatTheEncodingCannotHold() {
+#ifdef _WIN32
+    if (GetACP() != 1252) QSKIP("needs the ANSI code page 1252 (Western European)");
+    QCOMPARE(tarvick::ExactBytes(QStringLiteral("Gr\u00F6\u00DFe \u20AC")), std::optional<std::string>("Gr\xF6\xDF"
+                                                                                                       "e \x80"));
+    // Best fit would write "O" for the Greek capital omega.
+    QCOMPARE(tarvick::ExactBytes(QStringLiteral("\u03A9")), std::nullopt);
+    QCOMPARE(tarvick::ExactBytes(QStringLiteral("\u8868")), std::nullopt);
+#else
+    QCOMPARE(tarvick::ExactBytes(QStringLiteral("Gr\u00F6\u00DFe \u20AC")),
+             std::optional<std::string>("Gr\xC3\xB6\xC3\x9F"
+                                        "e \xE2\x82\xAC"));
+    QCOMPARE(tarvick::ExactBytes(QString(QChar(0xD800))), std::nullopt);
+#endif
+    QCOMPARE(tarvick::ExactBytes(QString()), std::optional<std::string>(""));
+  }
+
+  // On Windows bytes are shown through the ANSI code page, and typed text goes back into it.
+  void ansiCodePage() {
+#ifndef _WIN32
+    QSKIP("Windows only: elsewhere bytes show as UTF-8 or Latin-1 (rendersBytesLosslessly)");
+#else
+    if (GetACP() != 1252) QSKIP("needs the ANSI code page 1252 (Western European)");
+    QCOMPARE(tarvick::ToQString("GR\xD6SSE \x80"), QStringLiteral("GR\u00D6SSE \u20AC"));
+    QCOMPARE(tarvick::ToQString("GR\xC3\x96"), QStringLiteral("GR\u00C3\u2013"));
+    QCOMPARE(tarvick::ToBytes(QStringLiteral("Gr\u00F6\u00DFe \u20AC")), std::string("Gr\xF6\xDF"
+                                                                                     "e \x80"));
+#endif
   }
 
   void nameCellKeepsItsBytes_data() {
