@@ -49,9 +49,6 @@ struct ExpansionLimits {
   }
 };
 
-/// First 1-based position at or after `start` (1 or more) where `text` holds `c`; 0 when there is none.
-std::size_t FindCharFrom(char c, std::string_view text, std::size_t start);
-
 /// Discovers the macros of a template and expands template lines.
 class TemplateScanner {
  public:
@@ -98,7 +95,6 @@ class TemplateScanner {
  private:
   void CollectTemplateMacros(std::string_view bytes);
   void AddTemplateMacro(std::string_view name);
-  void Expand(std::string_view line, std::string& out, std::string* line_on_error) const;
 
   MacroRegistry& registry_;
   MacroTable& table_;

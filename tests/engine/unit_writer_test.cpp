@@ -11,6 +11,7 @@
 
 #include "engine/generate.hpp"
 #include "engine/macro_error.hpp"
+#include "engine/process_setup.hpp"
 #include "engine/target_path.hpp"
 #include "engine_fixture.hpp"
 #include "file_fixture.hpp"
