@@ -52,11 +52,16 @@ std::size_t StagedWriter::Add(const std::string& target_path) {
 void StagedWriter::Write(std::size_t file, std::string_view bytes) { files_.at(file)->Write(bytes); }
 
 void StagedWriter::Commit() {
-  for (failed_ = 0; failed_ < files_.size(); ++failed_) files_[failed_]->Finish();
-  // Once a replacement has failed, the files after it are removed with the writer.
-  for (failed_ = 0; failed_ < files_.size(); ++failed_) {
-    files_[failed_]->Replace();
-    files_[failed_].reset();
+  try {
+    for (failed_ = 0; failed_ < files_.size(); ++failed_) files_[failed_]->Finish();
+    for (failed_ = 0; failed_ < files_.size(); ++failed_) {
+      files_[failed_]->Replace();
+      files_[failed_].reset();
+    }
+  } catch (...) {
+    // The temporary files of the files not put in place go.
+    files_.clear();
+    throw;
   }
   files_.clear();
 }

@@ -68,6 +68,60 @@ TEST(SplitTargetPath, PosixRules) {
   }
 }
 
+using StagedWriterTest = testing::TempDirTest;
+
+TEST_F(StagedWriterTest, CommitReplacesEveryTargetInOneGo) {
+  WriteFile(Path("A.pas"), "old A");
+  StagedWriter writer;
+  const std::size_t a = writer.Add(Path("A.pas"));
+  const std::size_t b = writer.Add(Path("B.pas"));
+  writer.Write(b, "new ");
+  writer.Write(a, "new A");
+  writer.Write(b, "B");
+  // Until the commit, the targets are as they were.
+  EXPECT_EQ(ReadFile(Path("A.pas")), "old A");
+  EXPECT_FALSE(fs::exists(Path("B.pas")));
+  writer.Commit();
+  EXPECT_EQ(ReadFile(Path("A.pas")), "new A");
+  EXPECT_EQ(ReadFile(Path("B.pas")), "new B");
+  EXPECT_THAT(Entries(), ElementsAre("A.pas", "B.pas"));
+}
+
+TEST_F(StagedWriterTest, NothingChangesWithoutCommit) {
+  WriteFile(Path("A.pas"), "old A");
+  {
+    StagedWriter writer;
+    writer.Write(writer.Add(Path("A.pas")), "new A");
+    writer.Write(writer.Add(Path("B.pas")), "new B");
+  }
+  EXPECT_EQ(ReadFile(Path("A.pas")), "old A");
+  EXPECT_THAT(Entries(), ElementsAre("A.pas"));
+}
+
+TEST_F(StagedWriterTest, TargetThatCannotBeCreatedFailsAtOnce) {
+  fs::create_directory(Path("B.pas"));
+  StagedWriter writer;
+  writer.Write(writer.Add(Path("A.pas")), "new A");
+  EXPECT_THAT([&] { writer.Add(Path("B.pas")); },
+              ThrowsMessage<FileError>(StrEq("Cannot create file " + Path("B.pas"))));
+}
+
+TEST_F(StagedWriterTest, FailedReplacementNamesItsFile) {
+  StagedWriter writer;
+  writer.Write(writer.Add(Path("A.pas")), "new A");
+  writer.Write(writer.Add(Path("B.pas")), "new B");
+  writer.Write(writer.Add(Path("C.pas")), "new C");
+  // B's place is taken by a directory after its file was started.
+  fs::create_directory(Path("B.pas"));
+  fs::create_directory(Path("B.pas/inside"));
+  EXPECT_THROW(writer.Commit(), FileError);
+  EXPECT_EQ(writer.FailedFile(), 1U);
+  // What a failure during the commit leaves: the files before it replaced, the ones after it not.
+  EXPECT_EQ(ReadFile(Path("A.pas")), "new A");
+  EXPECT_FALSE(fs::exists(Path("C.pas")));
+  EXPECT_THAT(Entries(), ElementsAre("A.pas", "B.pas"));
+}
+
 class GenerateUnitTest : public testing::TempDirTest {
  protected:
   void Generate(const std::vector<std::string>& lines, const std::string& path) {
