@@ -28,6 +28,8 @@ namespace {
 struct LoadedTemplate {
   TemplateBytes file;
   TemplateLines lines{std::string_view()};
+  // The first unit's generation, whose macros the other units of the template take.
+  const Generation* discovered = nullptr;
 };
 
 // One unit of the manifest; it refers to its own members, so it never moves.
@@ -145,7 +147,7 @@ class ManifestRun {
         pattern, {std::to_string(units), units == 1 ? "unit" : "units", std::to_string(first), std::to_string(second)});
   }
 
-  const LoadedTemplate& Load(const std::optional<std::string>& path) {
+  LoadedTemplate& Load(const std::optional<std::string>& path) {
     const std::string key = path ? PathBesideFile(manifest_.path, *path) : std::string();
     auto found = templates_.find(key);
     if (found != templates_.end()) return *found->second;
@@ -168,8 +170,14 @@ class ManifestRun {
     const std::optional<std::string>& template_path = own.template_path ? own.template_path : defaults.template_path;
     if (template_path) job->template_file = PathBesideFile(manifest_.path, *template_path);
     try {
-      job->source = &Load(template_path);
-      job->generation.Discover(job->source->lines);
+      LoadedTemplate& source = Load(template_path);
+      job->source = &source;
+      if (source.discovered != nullptr) {
+        job->generation.DiscoverLike(*source.discovered);
+      } else {
+        job->generation.Discover(source.lines);
+        source.discovered = &job->generation;
+      }
     } catch (const std::runtime_error& error) {
       throw ManifestError(UnitMessage(*job, error));
     }

@@ -29,6 +29,9 @@ class Generation {
   /// one row); throws TemplateLineError for a malformed line, leaving the table untouched.
   void Discover(const TemplateLines& lines) { scanner_.BuildMacroLists(lines); }
 
+  /// Discover, for a template that `other` has discovered already.
+  void DiscoverLike(const Generation& other) { scanner_.TakeMacroLists(other.scanner_); }
+
   /// The template macros in order of first appearance; macro i has table row i.
   const std::vector<std::string>& Macros() const { return scanner_.TemplateMacros(); }
 

@@ -229,6 +229,15 @@ void TemplateScanner::BuildMacroLists(const TemplateLines& lines) {
       if (!detail::ReferencesAreClosed(line)) throw EMacroError("");
     });
   }
+  WriteMacroNames();
+}
+
+void TemplateScanner::TakeMacroLists(const TemplateScanner& other) {
+  FTemplateMacros = other.FTemplateMacros;
+  WriteMacroNames();
+}
+
+void TemplateScanner::WriteMacroNames() {
   const int count = static_cast<int>(FTemplateMacros.size());
   if (count != table_.RowCount()) table_.SetRowCount(count);
   const int rows = table_.RowCount();

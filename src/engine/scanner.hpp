@@ -63,6 +63,10 @@ class TemplateScanner {
   /// (an EMacroError naming the line) on a malformed line, leaving the table untouched.
   void BuildMacroLists(const TemplateLines& lines);
 
+  /// What BuildMacroLists does, for a template that `other` has built the lists of already: takes
+  /// its template macros and writes them into the table.
+  void TakeMacroLists(const TemplateScanner& other);
+
   /// Appends to the template macros every new, non-built-in name referenced in `line`;
   /// throws EMacroError when a "<!" has no ">" after it.
   void CollectMacros(std::string_view line);
@@ -94,6 +98,7 @@ class TemplateScanner {
 
  private:
   void CollectTemplateMacros(std::string_view bytes);
+  void WriteMacroNames();
   void AddTemplateMacro(std::string_view name);
 
   MacroRegistry& registry_;
