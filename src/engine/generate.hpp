@@ -62,9 +62,8 @@ class Generation {
     GenerateUnit(lines, scanner_, target_path, report);
   }
 
+  /// The registry that values come from.
   const MacroRegistry& Registry() const { return registry_; }
-  TemplateScanner& Scanner() { return scanner_; }
-  const TemplateScanner& Scanner() const { return scanner_; }
 
  private:
   MacroTable& table_;

@@ -87,8 +87,6 @@ class TTarvickMainform : public QWidget, public OptionSource {
   const QString& Title() const { return title_; }
   /// The help file (FindHelpFile), empty when there is none.
   const QString& HelpFile() const { return help_file_; }
-  /// The generation of the unit from the template, the table and the check boxes.
-  const Generation& UnitGeneration() const { return *generation_; }
   /// The environment the window was built with.
   const MainformEnvironment& Environment() const { return environment_; }
 

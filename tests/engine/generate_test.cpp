@@ -63,6 +63,18 @@ TEST(UndefinedMacrosQuestion, SingularAndPlural) {
   EXPECT_EQ(UndefinedMacrosQuestion({"A", "", "B"}), "Macros A, , B are undefined. Proceed anyway?");
 }
 
+TEST(Generation, DiscoverLikeTakesTheMacrosOfAnotherGenerationOfTheTemplate) {
+  const std::string bytes = "unit <!UNITNAME>; <!DATATYPE> <!unitname> <!DEFINES>\n";
+  Rows first({});
+  first.generation.Discover(TemplateLines(bytes));
+  Rows second({{"OLD", "x"}, {"ROWS", "y"}, {"GO", "z"}});
+  second.generation.DiscoverLike(first.generation);
+  EXPECT_THAT(second.generation.Macros(), ElementsAre("UNITNAME", "DATATYPE"));
+  EXPECT_EQ(second.table.RowCount(), 2);
+  EXPECT_EQ(second.table.NameCell(0), "UNITNAME");
+  EXPECT_EQ(second.table.NameCell(1), "DATATYPE");
+}
+
 TEST(Generation, UnitNameIsTheTrimmedValue) {
   Rows rows({{"unitname", "  MixedCase \t"}});
   EXPECT_EQ(rows.generation.UnitName(), "MixedCase");
