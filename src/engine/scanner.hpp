@@ -3,12 +3,12 @@
 // The engine has two expanders, which give the same bytes and the same errors, and the tests a
 // third that they are measured against:
 // - The line expander (TemplateScanner::ExpandMacros and ExpandLineInto, scanner.cpp) expands
-//   one line in linear time. GenerateUnit and ExpandUnit use it for lines held one string a line
-//   (the window's template), and the whole-buffer expander hands it every line that it does not
-//   replace in place.
+//   one line in linear time. The whole-buffer expander hands it every line that it does not
+//   replace in place, and ExpandUnitPieces uses it for held lines that hold a CR, LF or NUL.
 // - The whole-buffer expander (ExpandTemplateBytes, detail/bulk_expander.cpp) expands a template
-//   file's bytes in one pass without splitting them into lines: GenerateUnit and ExpandUnit use
-//   it when the lines are bytes as read (the command line, for a template file and the default).
+//   file's bytes in one pass without splitting them into lines. ExpandUnitPieces, and with it
+//   every front end's Generation, uses it for a template's bytes as read (the command line and
+//   the manifest) and for lines held one string a line (the window's), joined by LF.
 // - The literal expander (tests/support/literal_expander.cpp) rescans the line from its start
 //   after every replacement, word for word as the rules are written: quadratic, used only by the
 //   tests and the expand fuzzer as the reference for the line expander.

@@ -1,6 +1,7 @@
 #include "engine/unit_writer.hpp"
 
 #include <algorithm>
+#include <cstring>
 #include <exception>
 
 #include "engine/detail/atomic_file_writer.hpp"
@@ -21,9 +22,31 @@ std::size_t PieceSizeFor(std::string_view bytes) {
   return std::min(kPieceSize, std::max<std::size_t>(2 * bytes.size(), 64 << 10));
 }
 
+// Held lines joined by LF, which the line rules split into the same lines; false (and `joined`
+// undefined) when a line holds a byte that those rules would read otherwise: CR, LF or NUL.
+bool JoinHeldLines(const TemplateLines& lines, std::string& joined) {
+  std::size_t size = 0;
+  lines.ForEach([&size](std::string_view line) { size += line.size() + 1; });
+  joined.reserve(size);
+  bool plain = true;
+  lines.ForEach([&](std::string_view line) {
+    if (!plain) return;
+    for (const char stop : {'\r', '\n', '\0'}) {
+      if (std::memchr(line.data(), stop, line.size()) != nullptr) plain = false;
+    }
+    joined.append(line).push_back('\n');
+  });
+  return plain;
+}
+
 void ExpandLinesOnce(const TemplateLines& lines, const TemplateScanner& scanner, const PieceSink& sink) {
   if (lines.HoldsBytes()) {
     ExpandTemplateBytes(scanner, lines.Bytes(), PieceSizeFor(lines.Bytes()), sink);
+    return;
+  }
+  // Lines held one string a line (the window's) take the whole-buffer way too, one copy away.
+  if (std::string joined; JoinHeldLines(lines, joined)) {
+    ExpandTemplateBytes(scanner, joined, PieceSizeFor(joined), sink);
     return;
   }
   std::string buffer;

@@ -122,6 +122,29 @@ TEST_F(StagedWriterTest, FailedReplacementNamesItsFile) {
   EXPECT_THAT(Entries(), ElementsAre("A.pas", "B.pas"));
 }
 
+// Held lines are joined for the whole-buffer way; a line holding a byte that would split it
+// there (CR, LF, NUL) keeps it, as the line rules of held lines say.
+TEST(ExpandUnit, HeldLinesGiveWhatEachLineExpandsTo) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> lines;
+    std::string bytes;
+  } cases[] = {
+      {"no lines", {}, ""},
+      {"one empty line", {""}, "\r\n"},
+      {"empty lines at the end", {"<!X>", "", ""}, "v\r\n\r\n\r\n"},
+      {"references and plain lines", {"a <!x>!", "plain", "<<!X>"}, "a v!\r\nplain\r\n<v\r\n"},
+      {"CR inside a line", {"a\rb <!X>", "c"}, "a\rb v\r\nc\r\n"},
+      {"LF inside a line", {"<!X>\n<!X>"}, "v\nv\r\n"},
+      {"NUL inside a line", {std::string("<!X>\0<!X>", 9), "end"}, std::string("v\0v\r\nend\r\n", 10)},
+  };
+  for (const Case& c : cases) {
+    testing::Engine e;
+    e.SetRows({{"X", "v"}});
+    EXPECT_EQ(ExpandUnit(c.lines, e.scanner), c.bytes) << c.name;
+  }
+}
+
 class GenerateUnitTest : public testing::TempDirTest {
  protected:
   void Generate(const std::vector<std::string>& lines, const std::string& path) {
