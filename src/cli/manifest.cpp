@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -49,6 +50,65 @@ bool SameAscii(std::string_view a, std::string_view b) {
   return true;
 }
 
+// Names with the lines they were given on, found as macro names match. Two ASCII names match
+// only when they are equal but for ASCII letter case, so those are looked up by their upper
+// case form; a name with other bytes may match any name and is compared with each.
+class NameIndex {
+ public:
+  void Clear() {
+    ascii_.clear();
+    others_.clear();
+  }
+
+  void Add(std::string_view name, int line) {
+    if (IsAscii(name)) {
+      ascii_.emplace(Upper(name), Entry{std::string(name), line});
+    } else {
+      others_.push_back({std::string(name), line});
+    }
+  }
+
+  /// The line of the first name added that `name` matches, or 0.
+  int Find(std::string_view name) const {
+    int found = 0;
+    const auto consider = [&](const Entry& entry) {
+      if ((found == 0 || entry.line < found) && NameMatches(entry.name, name)) found = entry.line;
+    };
+    if (IsAscii(name)) {
+      const auto [first, last] = ascii_.equal_range(Upper(name));
+      for (auto it = first; it != last; ++it) consider(it->second);
+    } else {
+      for (const auto& [upper, entry] : ascii_) consider(entry);
+    }
+    for (const Entry& entry : others_) consider(entry);
+    return found;
+  }
+
+ private:
+  struct Entry {
+    std::string name;
+    int line;
+  };
+
+  static bool IsAscii(std::string_view name) {
+    for (const char c : name) {
+      if (static_cast<unsigned char>(c) >= 0x80) return false;
+    }
+    return true;
+  }
+
+  static std::string Upper(std::string_view name) {
+    std::string upper(name);
+    for (char& c : upper) {
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    return upper;
+  }
+
+  std::unordered_multimap<std::string, Entry> ascii_;
+  std::vector<Entry> others_;
+};
+
 class Parser {
  public:
   Parser(const std::string& path, Manifest& manifest) : path_(path), manifest_(manifest) {}
@@ -83,7 +143,7 @@ class Parser {
 
   void Section(std::string_view written, std::string_view raw) {
     if (written.empty()) Fail(messages::kManifestMalformedLine, raw);
-    keys_.clear();
+    keys_.Clear();
     if (SameAscii(written, "defaults")) {
       const std::string_view name = written;
       if (defaults_line_ > 0) {
@@ -102,11 +162,10 @@ class Parser {
     } catch (const EMacroError& error) {
       Fail(error.what());
     }
-    for (const ManifestSection& unit : manifest_.units) {
-      if (NameMatches(unit.name, name)) {
-        Fail(tarvick::messages::Format(messages::kManifestSectionTwice, {name, std::to_string(unit.line)}));
-      }
+    if (const int first = units_.Find(name); first > 0) {
+      Fail(tarvick::messages::Format(messages::kManifestSectionTwice, {name, std::to_string(first)}));
     }
+    units_.Add(name, line_);
     section_ = &manifest_.units.emplace_back();
     section_->name = std::string(name);
     section_->line = line_;
@@ -123,12 +182,10 @@ class Parser {
   }
 
   void Entry(std::string_view key, std::string_view value) {
-    for (const auto& [seen, line] : keys_) {
-      if (NameMatches(seen, key)) {
-        Fail(tarvick::messages::Format(messages::kManifestKeyTwice, {key, section_->name, std::to_string(line)}));
-      }
+    if (const int first = keys_.Find(key); first > 0) {
+      Fail(tarvick::messages::Format(messages::kManifestKeyTwice, {key, section_->name, std::to_string(first)}));
     }
-    keys_.emplace_back(std::string(key), line_);
+    keys_.Add(key, line_);
     ManifestSettings& settings = section_->settings;
     const std::string_view setting = value;
     if (SameAscii(key, "template") || SameAscii(key, "output")) {
@@ -181,8 +238,9 @@ class Parser {
   ManifestSection* section_ = nullptr;
   int defaults_line_ = 0;
   int line_ = 0;
-  // The keys of the current section so far, with their lines.
-  std::vector<std::pair<std::string, int>> keys_;
+  NameIndex units_;
+  // The keys of the current section so far.
+  NameIndex keys_;
 };
 
 }  // namespace
