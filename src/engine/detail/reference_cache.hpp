@@ -71,7 +71,8 @@ class ReferenceCache {
   }
 
   static constexpr std::size_t kSets = 256;
-  std::array<Entry, kSets * 2> entries_{};
+  // Only the lengths are set up front: a pattern is read only once its entry has a length.
+  std::array<Entry, kSets * 2> entries_;
 };
 
 }  // namespace tarvick::detail
