@@ -94,7 +94,9 @@ class ManifestRun {
           continue;
         }
         staged.push_back(job.get());
-        writer.Write(writer.Add(job->target), job->bytes);
+        const std::size_t file = writer.Add(job->target);
+        writer.Write(file, job->bytes);
+        writer.Finish(file);
         ++written;
       }
     } catch (const std::runtime_error& error) {

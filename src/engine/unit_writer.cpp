@@ -69,14 +69,21 @@ StagedWriter::~StagedWriter() = default;
 
 std::size_t StagedWriter::Add(const std::string& target_path) {
   files_.push_back(std::make_unique<AtomicFileWriter>(target_path));
+  finished_.push_back(false);
   return files_.size() - 1;
 }
 
 void StagedWriter::Write(std::size_t file, std::string_view bytes) { files_.at(file)->Write(bytes); }
 
+void StagedWriter::Finish(std::size_t file) {
+  if (finished_.at(file)) return;
+  files_[file]->Finish();
+  finished_[file] = true;
+}
+
 void StagedWriter::Commit() {
   try {
-    for (failed_ = 0; failed_ < files_.size(); ++failed_) files_[failed_]->Finish();
+    for (failed_ = 0; failed_ < files_.size(); ++failed_) Finish(failed_);
     for (failed_ = 0; failed_ < files_.size(); ++failed_) {
       files_[failed_]->Replace();
       files_[failed_].reset();
@@ -84,9 +91,11 @@ void StagedWriter::Commit() {
   } catch (...) {
     // The temporary files of the files not put in place go.
     files_.clear();
+    finished_.clear();
     throw;
   }
   files_.clear();
+  finished_.clear();
 }
 
 void ExpandUnitPieces(const TemplateLines& lines, const TemplateScanner& scanner, const PieceSink& sink) {

@@ -35,6 +35,10 @@ class StagedWriter {
   /// Appends bytes to file `file`; throws FileError "Stream write error" when writing stops short.
   void Write(std::size_t file, std::string_view bytes);
 
+  /// Flushes and closes file `file`, whose bytes are all written, so that many files need not be
+  /// open at once; throws FileError "Stream write error" when it cannot be written or flushed.
+  void Finish(std::size_t file);
+
   /// Flushes and closes every file, then puts each in its target's place, in the order they were
   /// added. Throws FileError "Stream write error" when a file cannot be written or flushed (no
   /// target is changed then), "Cannot create file %s" when a target cannot be replaced (the
@@ -46,6 +50,7 @@ class StagedWriter {
 
  private:
   std::vector<std::unique_ptr<AtomicFileWriter>> files_;
+  std::vector<bool> finished_;
   std::size_t failed_ = 0;
 };
 

@@ -223,6 +223,10 @@ class TarvickCli : public ::testing::Test {
         const rlimit limit = {*file_size_limit_, *file_size_limit_};
         if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ChildFails("setrlimit");
       }
+      if (open_files_limit_) {
+        const rlimit limit = {*open_files_limit_, *open_files_limit_};
+        if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) ChildFails("setrlimit");
+      }
       if (without_root_ && ::geteuid() == 0 && !DropRoot()) ChildFails("become nobody");
       ::execve(argv[0], argv.data(), envp.data());
       ChildFails("execve");
@@ -284,8 +288,10 @@ class TarvickCli : public ::testing::Test {
   // The program that Run starts: the built one, or a copy that user nobody can reach.
   fs::path program_ = kProgram;
 #ifndef _WIN32
-  // Limits of the program's process: the largest file it may write, and whether it runs without root.
+  // Limits of the program's process: the largest file it may write, the files it may have open,
+  // and whether it runs without root.
   std::optional<rlim_t> file_size_limit_;
+  std::optional<rlim_t> open_files_limit_;
   bool without_root_ = false;
   // How a standard output given by path is opened besides for writing: emptied, appended to, or
   // neither (written from its start over what is there).
@@ -1408,6 +1414,22 @@ TEST_F(TarvickCli, ManifestReplacesNoUnitWhenOneCannotBeWritten) {
             "tarvick-cli: m.ini:5: unit B: Cannot create file " + UnitPath(".", "B") + ": " + kIsADirectory + "\n");
   EXPECT_EQ(Snapshot(work_), before);
 }
+
+#ifdef _WIN32
+TEST_F(TarvickCli, ManifestOfMoreUnitsThanFilesOpenAtOnce) { GTEST_SKIP() << "POSIX RLIMIT_NOFILE"; }
+#else
+// Every unit is written before any is put in place, but not every file is open at once.
+TEST_F(TarvickCli, ManifestOfMoreUnitsThanFilesOpenAtOnce) {
+  std::string manifest = "[defaults]\nallow-undefined = true\n";
+  for (int i = 0; i < 100; ++i) manifest += "[U" + std::to_string(i) + "]\n";
+  WriteBytes(work_ / "m.ini", manifest);
+  open_files_limit_ = 32;
+  const Result result = Run({"--manifest", "m.ini"});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out, "100 units: 100 written, 0 unchanged\n");
+  EXPECT_EQ(Snapshot(work_).size(), 101U);
+}
+#endif
 
 TEST_F(TarvickCli, ManifestPathsAreRelativeToTheManifest) {
   // The same manifest named relatively from above it, from beside it and absolutely.
