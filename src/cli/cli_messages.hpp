@@ -52,7 +52,7 @@ inline constexpr std::string_view kManifestUnclosedQuote = "malformed line '%s':
 inline constexpr std::string_view kManifestAfterQuote =
     "malformed line '%s': only a comment may follow the closing '\"'";
 inline constexpr std::string_view kManifestKeyTwice = "%s is given twice in section [%s] (first on line %s)";
-inline constexpr std::string_view kManifestNul = "a NUL byte: a manifest is text";
+inline constexpr std::string_view kManifestNul = "the line holds a NUL byte (a manifest is text)";
 inline constexpr std::string_view kManifestOutsideSection = "'%s' comes before the first section";
 inline constexpr std::string_view kManifestSectionTwice = "section [%s] is given twice (first on line %s)";
 inline constexpr std::string_view kManifestUnknownOption =
