@@ -71,7 +71,9 @@ std::string PathBesideFile(const std::string& file_path, const std::string& path
 #endif
   if (absolute || directory.empty()) return path;
   std::string joined = directory;
-  if (!joined.ends_with(kPathSeparator[0]) && !joined.ends_with('/')) joined.append(kPathSeparator);
+  // After a drive ("C:", the drive's current directory) a separator would name its root instead.
+  const bool ends_at_drive = kNativePathStyle == PathStyle::Windows && joined.ends_with(':');
+  if (!joined.ends_with(kPathSeparator[0]) && !joined.ends_with('/') && !ends_at_drive) joined.append(kPathSeparator);
   joined.append(path);
   return joined;
 }

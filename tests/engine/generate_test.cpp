@@ -118,6 +118,32 @@ TEST(Generation, UnitNameOfATemplateWithoutUnitName) {
               ThrowsMessage<EMacroError>(StrEq("Unknown macro UNITNAME encountered!")));
 }
 
+TEST(PathBesideFile, JoinsToTheFilesDirectoryUnlessAbsolute) {
+  struct Case {
+    std::string file;
+    std::string path;
+    std::string joined;
+  } cases[] = {
+      {"lists.ini", "units", "units"},
+      {"proj/lists.ini", "units", "proj" + std::string(kPathSeparator) + "units"},
+      {"proj/", "tpl/a.tpl", "proj/tpl/a.tpl"},
+      {"/m.ini", "out", "/out"},
+      {"a/b/m.ini", "../../top", "a/b" + std::string(kPathSeparator) + "../../top"},
+      {"a/m.ini", "/abs/out", "/abs/out"},
+#ifdef _WIN32
+      {"a\\m.ini", "out", "a\\out"},
+      {"C:m.ini", "out", "C:out"},
+      {"a/m.ini", "C:\\out", "C:\\out"},
+      {"a/m.ini", "\\out", "\\out"},
+#endif
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(PathBesideFile(c.file, c.path), c.joined) << c.file << " " << c.path;
+  }
+  EXPECT_EQ(DirectoryOfFile("a/b/m.ini"), "a/b");
+  EXPECT_EQ(DirectoryOfFile("m.ini"), "");
+}
+
 TEST(FormTargetPath, JoinsWithoutChangingAnything) {
 #ifdef _WIN32
   EXPECT_EQ(FormTargetPath("C:\\Units", "MyList"), "C:\\Units\\MyList.PAS");
