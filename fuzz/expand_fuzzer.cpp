@@ -81,7 +81,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     table.SetValueCell(row, fields[static_cast<std::size_t>(2 * row + 2)]);
   }
   tarvick::MacroRegistry registry(table, options, tarvick::testing::FixedDate);
-  registry.RegisterBuiltinMacros();
   tarvick::TemplateScanner scanner(registry, table, limits);
 
   const std::string_view line = fields[0];

@@ -180,7 +180,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   tarvick::VectorMacroTable table;
   const tarvick::FixedOptions options;
   tarvick::MacroRegistry registry(table, options);
-  registry.RegisterBuiltinMacros();
   tarvick::TemplateScanner scanner(registry, table);
   std::vector<std::string> expected;
   for (const std::string& line : lines) {

@@ -76,25 +76,33 @@ fi
 
 started=$(date +%s)
 work="$cache/work-qt-$upstream-$hash"
-rm -rf "$work"
-mkdir -p "$work"
+# A build that was interrupted goes on where it stopped; anything else starts afresh.
+if [ ! -f "$work/build/build.ninja" ]; then
+  rm -rf "$work"
+  mkdir -p "$work"
 
-# Debian's source package, through apt's deb-src entries (a file of their own).
-src_list=/etc/apt/sources.list.d/tarvick-deb-src.sources
-if ! apt-get source --print-uris "qt6-base=$qt_version" 2>/dev/null | grep -q "qt6-base_"; then
-  sudo=()
-  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-  say "enabling source packages in $src_list"
-  sed -n '/^Types:/,/^$/p' /etc/apt/sources.list.d/debian.sources |
-    sed 's/^Types: .*/Types: deb-src/' | "${sudo[@]}" tee "$src_list" >/dev/null
-  "${sudo[@]}" apt-get update -q >&2
+  # Debian's source package, through apt's deb-src entries (a file of their own).
+  src_list=/etc/apt/sources.list.d/tarvick-deb-src.sources
+  if ! apt-get source --print-uris "qt6-base=$qt_version" 2>/dev/null | grep -q "qt6-base_"; then
+    sudo=()
+    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+    say "enabling source packages in $src_list"
+    sed -n '/^Types:/,/^$/p' /etc/apt/sources.list.d/debian.sources |
+      sed 's/^Types: .*/Types: deb-src/' | "${sudo[@]}" tee "$src_list" >/dev/null
+    "${sudo[@]}" apt-get update -q >&2
+  fi
+  say "fetching qt6-base $qt_version"
+  (cd "$work" && apt-get source -q "qt6-base=$qt_version" >&2)
 fi
-say "fetching qt6-base $qt_version"
-(cd "$work" && apt-get source -q "qt6-base=$qt_version" >&2)
 src=$(find "$work" -maxdepth 1 -mindepth 1 -type d -name 'qt6-base-*' | head -n 1)
 [ -n "$src" ] || { say "apt-get source gave no qt6-base folder"; exit 1; }
 
-cat >"$work/mingw.cmake" <<'EOF'
+# Without OpenGL, 6.4.2's Windows platform plugin still asks the dynamic OpenGL loader whether
+# OpenGL is rendered in software, and does not compile; with no OpenGL the answer is no.
+sed -i 's/^#if QT_CONFIG(dynamicgl)$/#if QT_CONFIG(dynamicgl) \&\& QT_CONFIG(opengl)/' \
+  "$src/src/plugins/platforms/windows/qwindowswindow.cpp"
+
+cat >"$work/mingw.cmake" <<'TOOLCHAIN'
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)
@@ -105,20 +113,23 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-EOF
+TOOLCHAIN
 
-say "configuring (the log is $work/configure.log)"
-if ! cmake -S "$src" -B "$work/build" -G Ninja \
-  -DCMAKE_TOOLCHAIN_FILE="$work/mingw.cmake" \
-  -DCMAKE_INSTALL_PREFIX="$kit" \
-  -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
-  "${options[@]}" >"$work/configure.log" 2>&1; then
-  tail -n 40 "$work/configure.log" >&2
-  say "configure failed"
-  exit 1
+if [ ! -f "$work/build/build.ninja" ]; then
+  say "configuring (the log is $work/configure.log)"
+  if ! cmake -S "$src" -B "$work/build" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$work/mingw.cmake" \
+    -DCMAKE_INSTALL_PREFIX="$kit" \
+    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+    "${options[@]}" >"$work/configure.log" 2>&1; then
+    tail -n 40 "$work/configure.log" >&2
+    rm -rf "$work/build"
+    say "configure failed"
+    exit 1
+  fi
 fi
 say "building (about an hour of CPU; the log is $work/build.log)"
-if ! cmake --build "$work/build" -j "${TARVICK_QT_JOBS:-$(nproc)}" >"$work/build.log" 2>&1; then
+if ! cmake --build "$work/build" -j "${TARVICK_QT_JOBS:-$(nproc)}" >>"$work/build.log" 2>&1; then
   tail -n 40 "$work/build.log" >&2
   say "build failed"
   exit 1

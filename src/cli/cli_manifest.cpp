@@ -26,28 +26,27 @@
 namespace tarvick::cli {
 namespace {
 
-// A template that one or more units use, read once.
+// A template that one or more units use, read once and expanded as its bytes.
 struct LoadedTemplate {
-  std::vector<std::string> held;
+  TemplateBytes file;
   TemplateLines lines{std::string_view()};
+  // The first unit's generation, whose macros the other units of the template take.
+  const Generation* discovered = nullptr;
 };
 
-// One unit of the manifest, wired as the single-template run wires its engine; it refers to
-// its own members, so it never moves.
+// One unit of the manifest; it refers to its own members, so it never moves.
 struct UnitJob {
   UnitJob(const ManifestSection& unit_section, const ManifestOptions& unit_options, DateSource today)
       : section(unit_section),
         options(unit_options.owns_objects, unit_options.use_pointers, unit_options.compare_proc),
-        registry(table, options, std::move(today)),
-        scanner(registry, table) {}
+        generation(table, options, std::move(today)) {}
   UnitJob(const UnitJob&) = delete;
   UnitJob& operator=(const UnitJob&) = delete;
 
   const ManifestSection& section;
   FixedOptions options;
   VectorMacroTable table;
-  MacroRegistry registry;
-  TemplateScanner scanner;
+  Generation generation;
   const LoadedTemplate* source = nullptr;
   // The template's path as it is opened; empty for the built-in template.
   std::string template_file;
@@ -74,7 +73,8 @@ class ManifestRun {
     }
   }
 
-  // Writes the units whose bytes differ from their files; prints the summary.
+  // Writes the units whose bytes differ from their files, all of them into temporary files
+  // first and then in place of their files; prints the summary.
   void Write() const {
     int written = 0;
     int unchanged = 0;
@@ -86,18 +86,28 @@ class ManifestRun {
         throw ManifestError(UnitMessage(*job, error));
       }
     }
-    for (const auto& job : jobs_) {
-      if (!job->selected) continue;
-      if (!job->changed) {
-        ++unchanged;
-        continue;
+    StagedWriter writer;
+    std::vector<const UnitJob*> staged;
+    try {
+      for (const auto& job : jobs_) {
+        if (!job->selected) continue;
+        if (!job->changed) {
+          ++unchanged;
+          continue;
+        }
+        staged.push_back(job.get());
+        const std::size_t file = writer.Add(job->target);
+        writer.Write(file, job->bytes);
+        writer.Finish(file);
+        ++written;
       }
-      try {
-        WriteUnitBytes(job->target, job->bytes);
-      } catch (const std::runtime_error& error) {
-        throw ManifestError(UnitMessage(*job, error));
-      }
-      ++written;
+    } catch (const std::runtime_error& error) {
+      throw ManifestError(UnitMessage(*staged.back(), error));
+    }
+    try {
+      writer.Commit();
+    } catch (const std::runtime_error& error) {
+      throw ManifestError(UnitMessage(*staged.at(writer.FailedFile()), error));
     }
     WriteStdout(Summary(messages::kManifestWritten, written, unchanged) + "\n");
   }
@@ -154,15 +164,13 @@ class ManifestRun {
         pattern, {std::to_string(units), units == 1 ? "unit" : "units", std::to_string(first), std::to_string(second)});
   }
 
-  const LoadedTemplate& Load(const std::optional<std::string>& path) {
-    const std::string key = path ? ManifestRelativePath(manifest_.path, *path) : std::string();
+  LoadedTemplate& Load(const std::optional<std::string>& path) {
+    const std::string key = path ? PathBesideFile(manifest_.path, *path) : std::string();
     auto found = templates_.find(key);
     if (found != templates_.end()) return *found->second;
     auto loaded = std::make_unique<LoadedTemplate>();
-    // Units are small: held lines expand into one reused buffer, without the large buffer
-    // that whole-file expansion takes for each unit.
-    loaded->held = path ? ReadTemplateFile(key) : DefaultTemplateLines();
-    loaded->lines = TemplateLines(loaded->held);
+    if (path) loaded->file = ReadTemplateBytes(key);
+    loaded->lines = TemplateLines(path ? loaded->file.View() : DefaultTemplateText());
     return *templates_.emplace(key, std::move(loaded)).first->second;
   }
 
@@ -171,36 +179,40 @@ class ManifestRun {
     const ManifestSettings& own = unit.settings;
     const ManifestSettings& defaults = manifest_.defaults.settings;
     const ManifestOptions options = own.options.value_or(defaults.options.value_or(ManifestOptions()));
-    DateSource today = LocalToday;
-    if (epoch_) today = [instant = *epoch_] { return UtcDate(instant); };
-    auto job = std::make_unique<UnitJob>(unit, options, std::move(today));
+    auto job = std::make_unique<UnitJob>(unit, options, TodayFor(epoch_));
     job->allow_undefined = own.allow_undefined.value_or(defaults.allow_undefined.value_or(false));
     const std::optional<std::string> output = own.output ? own.output : defaults.output;
-    job->output_dir = output ? ManifestRelativePath(manifest_.path, *output) : ManifestDirectory();
+    job->output_dir = output ? PathBesideFile(manifest_.path, *output) : ManifestDirectory();
     job->target = FormTargetPath(job->output_dir, unit.name);
     const std::optional<std::string>& template_path = own.template_path ? own.template_path : defaults.template_path;
-    if (template_path) job->template_file = ManifestRelativePath(manifest_.path, *template_path);
+    if (template_path) job->template_file = PathBesideFile(manifest_.path, *template_path);
     try {
-      job->source = &Load(template_path);
-      job->scanner.BuildMacroLists(job->source->lines);
+      LoadedTemplate& source = Load(template_path);
+      job->source = &source;
+      if (source.discovered != nullptr) {
+        job->generation.DiscoverLike(*source.discovered);
+      } else {
+        job->generation.Discover(source.lines);
+        source.discovered = &job->generation;
+      }
     } catch (const std::runtime_error& error) {
       throw ManifestError(UnitMessage(*job, error));
     }
-    const std::vector<std::string>& macros = job->scanner.TemplateMacros();
+    const Generation& generation = job->generation;
     for (const ManifestValue& value : manifest_.defaults.values) {
-      if (const int row = RowOf(macros, value.name); row >= 0) job->table.SetValueCell(row, value.value);
+      if (const int row = generation.MacroRow(value.name); row >= 0) job->table.SetValueCell(row, value.value);
     }
     for (const ManifestValue& value : unit.values) {
-      const int row = RowOf(macros, value.name);
+      const int row = generation.MacroRow(value.name);
       if (row < 0) throw ManifestError(ValueMessage(*job, value));
       job->table.SetValueCell(row, value.value);
     }
-    if (const int row = RowOf(macros, "UNITNAME"); row >= 0) job->table.SetValueCell(row, unit.name);
+    if (const int row = generation.MacroRow("UNITNAME"); row >= 0) job->table.SetValueCell(row, unit.name);
     jobs_.push_back(std::move(job));
   }
 
   std::string ValueMessage(const UnitJob& job, const ManifestValue& value) const {
-    const bool builtin = job.registry.BuiltinIndexOf(value.name) >= 0;
+    const bool builtin = IsBuiltinMacro(value.name);
     const std::string message =
         builtin ? tarvick::messages::Format(messages::kBuiltinMacro, value.name)
                 : tarvick::messages::Format(messages::kManifestNotAUnitMacro, {value.name, job.section.name});
@@ -211,7 +223,7 @@ class ManifestRun {
   void CheckDefaults() const {
     for (const ManifestValue& value : manifest_.defaults.values) {
       bool used = false;
-      for (const auto& job : jobs_) used = used || RowOf(job->scanner.TemplateMacros(), value.name) >= 0;
+      for (const auto& job : jobs_) used = used || job->generation.MacroRow(value.name) >= 0;
       if (used) continue;
       const bool builtin = IsBuiltinMacro(value.name);
       throw ManifestError(
@@ -219,14 +231,6 @@ class ManifestRun {
                           tarvick::messages::Format(
                               builtin ? messages::kBuiltinMacro : messages::kManifestUnknownDefault, value.name)));
     }
-  }
-
-  static bool IsBuiltinMacro(std::string_view name) {
-    VectorMacroTable table;
-    FixedOptions options;
-    MacroRegistry registry(table, options);
-    registry.RegisterBuiltinMacros();
-    return registry.BuiltinIndexOf(name) >= 0;
   }
 
   void Select(const std::vector<std::string>& names) {
@@ -246,28 +250,10 @@ class ManifestRun {
   // that differs keeps its bytes, for Write.
   void Expand(UnitJob& job) {
     try {
-      // Blank values are checked first, as in a single run.
-      if (!job.allow_undefined && !job.scanner.TemplateMacros().empty()) {
-        const std::vector<std::string> blanks = BlankMacroNames(job.table);
-        if (!blanks.empty()) {
-          throw EMacroError(tarvick::messages::Format(
-              blanks.size() == 1 ? messages::kManifestUnitUndefined : messages::kManifestUnitsUndefined,
-              JoinMacroNames(blanks)));
-        }
-      }
+      CheckBlankValues(job.generation, job.allow_undefined, messages::kManifestUnitUndefined,
+                       messages::kManifestUnitsUndefined);
       scratch_.clear();
-      try {
-        job.source->lines.ForEach([&](std::string_view line) {
-          job.scanner.ExpandLineInto(line, scratch_);
-          scratch_.append("\r\n");
-        });
-      } catch (const EMacroError& error) {
-        std::string probe;
-        RethrowWithLine(error, job.source->lines, [&](std::string_view line) {
-          probe.clear();
-          job.scanner.ExpandLineInto(line, probe);
-        });
-      }
+      job.generation.Expand(job.source->lines, [this](std::string_view piece) { scratch_.append(piece); });
     } catch (const std::runtime_error& error) {
       throw ManifestError(UnitMessage(job, error));
     }
@@ -276,15 +262,8 @@ class ManifestRun {
   }
 
   std::string ManifestDirectory() const {
-    const std::string directory = ManifestDirectoryPart(manifest_.path);
+    const std::string directory = DirectoryOfFile(manifest_.path);
     return directory.empty() ? std::string(".") : directory;
-  }
-
-  static int RowOf(const std::vector<std::string>& macros, std::string_view name) {
-    for (std::size_t i = 0; i < macros.size(); ++i) {
-      if (NameMatches(macros[i], name)) return static_cast<int>(i);
-    }
-    return -1;
   }
 
   // True when the file at `path` holds exactly `bytes`; a file that cannot be read differs.
@@ -312,10 +291,8 @@ class ManifestRun {
 }  // namespace
 
 int RunManifest(const CliOptions& options, std::optional<std::time_t> epoch) {
-  const std::vector<std::string> text = ReadTemplateFile(*options.manifest_path);
-  std::string bytes;
-  for (const std::string& line : text) bytes.append(line).append("\n");
-  const Manifest manifest = ParseManifest(*options.manifest_path, bytes);
+  const TemplateBytes bytes = ReadTemplateBytes(*options.manifest_path);
+  const Manifest manifest = ParseManifest(*options.manifest_path, bytes.View());
   ManifestRun run(manifest, epoch);
   run.Prepare(options.units);
   // Made before any unit is written, so that a path it cannot name stops the run first.

@@ -51,6 +51,12 @@ inline constexpr std::string_view kArgumentsNotExpected = "The following argumen
 inline constexpr std::string_view kManifestAt = "%s:%s: %s";
 inline constexpr std::string_view kManifestMalformedLine =
     "malformed line '%s': expected [UNIT], NAME = VALUE, or a comment starting with ';' or '#'";
+inline constexpr std::string_view kManifestEmptyKey = "malformed line '%s': a name is missing before '='";
+inline constexpr std::string_view kManifestUnclosedQuote = "malformed line '%s': the closing '\"' is missing";
+inline constexpr std::string_view kManifestAfterQuote =
+    "malformed line '%s': only a comment may follow the closing '\"'";
+inline constexpr std::string_view kManifestKeyTwice = "%s is given twice in section [%s] (first on line %s)";
+inline constexpr std::string_view kManifestNul = "the line holds a NUL byte (a manifest is text)";
 inline constexpr std::string_view kManifestOutsideSection = "'%s' comes before the first section";
 inline constexpr std::string_view kManifestSectionTwice = "section [%s] is given twice (first on line %s)";
 inline constexpr std::string_view kManifestUnknownOption =

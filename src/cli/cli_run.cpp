@@ -13,14 +13,10 @@
 #include "engine/generate.hpp"
 #include "engine/macro_error.hpp"
 #include "engine/macro_registry.hpp"
-#include "engine/macro_table.hpp"
 #include "engine/messages.hpp"
-#include "engine/name_compare.hpp"
-#include "engine/scanner.hpp"
 #include "engine/standard_output.hpp"
 #include "engine/target_path.hpp"
 #include "engine/template_file.hpp"
-#include "engine/unit_writer.hpp"
 #include "template/default_template.hpp"
 
 namespace tarvick::cli {
@@ -28,22 +24,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The rows of the table follow the template macros one to one, so a macro's index is its row.
-// The table's single row of a template without macros is no macro and takes no value.
-void ApplyDefines(const std::vector<Define>& defines, const TemplateScanner& scanner, VectorMacroTable& table) {
-  const std::vector<std::string>& macros = scanner.TemplateMacros();
+// The table's rows follow the template macros one to one, so a macro's row is its index.
+void ApplyDefines(const std::vector<Define>& defines, const Generation& generation, VectorMacroTable& table) {
   for (const Define& define : defines) {
-    int row = -1;
-    for (std::size_t i = 0; i < macros.size(); ++i) {
-      if (NameMatches(macros[i], define.name)) {
-        row = static_cast<int>(i);
-        break;
-      }
-    }
+    const int row = generation.MacroRow(define.name);
     if (row < 0) {
-      const bool builtin = scanner.Registry().BuiltinIndexOf(define.name) >= 0;
-      throw UsageError(
-          tarvick::messages::Format(builtin ? messages::kBuiltinMacro : messages::kNotATemplateMacro, define.name));
+      throw UsageError(tarvick::messages::Format(
+          IsBuiltinMacro(define.name) ? messages::kBuiltinMacro : messages::kNotATemplateMacro, define.name));
     }
     table.SetValueCell(row, define.value);
   }
@@ -63,19 +50,19 @@ void AtTemplateLine(const std::optional<std::string>& template_path, Step&& step
 // Nothing reaches standard output after an error: a regular file there takes the pieces as they
 // come and is cut back if a later line fails; anything else gets the unit once it is complete.
 void WriteUnitToStdout(const std::optional<std::string>& template_path, const TemplateLines& lines,
-                       const TemplateScanner& scanner) {
+                       const Generation& generation) {
   StdoutFile file;
   std::fflush(stdout);
   if (!file.Start()) {
     std::string unit;
-    AtTemplateLine(template_path, [&] { unit = ExpandUnit(lines, scanner); });
+    AtTemplateLine(template_path, [&] { unit = generation.ExpandToString(lines); });
     WriteStdout(unit);
     return;
   }
   std::error_code write_error;
   try {
     AtTemplateLine(template_path, [&] {
-      ExpandUnitPieces(lines, scanner, [&](std::string_view piece) {
+      generation.Expand(lines, [&](std::string_view piece) {
         if (!write_error) write_error = file.Write(piece.data(), piece.size());
       });
     });
@@ -89,12 +76,20 @@ void WriteUnitToStdout(const std::optional<std::string>& template_path, const Te
   }
 }
 
-std::string UndefinedMacrosError(const std::vector<std::string>& names) {
-  return tarvick::messages::Format(names.size() == 1 ? messages::kMacroUndefined : messages::kMacrosUndefined,
-                                   JoinMacroNames(names));
+}  // namespace
+
+DateSource TodayFor(std::optional<std::time_t> epoch) {
+  if (!epoch) return LocalToday;
+  return [instant = *epoch] { return UtcDate(instant); };
 }
 
-}  // namespace
+void CheckBlankValues(const Generation& generation, bool allow_undefined, std::string_view one, std::string_view many) {
+  // The single row of a template without macros takes no value.
+  if (allow_undefined || generation.Macros().empty()) return;
+  const std::vector<std::string> blanks = generation.BlankMacros();
+  if (blanks.empty()) return;
+  throw EMacroError(tarvick::messages::Format(blanks.size() == 1 ? one : many, JoinMacroNames(blanks)));
+}
 
 std::string ErrorText(const std::exception& error) {
   std::string text = error.what();
@@ -133,34 +128,28 @@ int Run(const CliOptions& options, std::optional<std::time_t> epoch) {
 
   VectorMacroTable table;
   const FixedOptions checked(options.owns_objects, options.use_pointers, options.compare_proc);
-  DateSource today = LocalToday;
-  if (epoch) today = [instant = *epoch] { return UtcDate(instant); };
-  MacroRegistry registry(table, checked, std::move(today));
-  TemplateScanner scanner(registry, table);
-  AtTemplateLine(options.template_path, [&] { scanner.BuildMacroLists(lines); });
-  ApplyDefines(options.defines, scanner, table);
+  Generation generation(table, checked, TodayFor(epoch));
+  AtTemplateLine(options.template_path, [&] { generation.Discover(lines); });
+  ApplyDefines(options.defines, generation, table);
 
   if (options.list_macros) {
     std::string listing;
-    for (const std::string& name : scanner.TemplateMacros()) listing.append(name).append("\n");
+    for (const std::string& name : generation.Macros()) listing.append(name).append("\n");
     WriteStdout(listing);
     return 0;
   }
 
   // Blank values are checked first, as the window asks about them before anything else.
-  if (!options.allow_undefined && !scanner.TemplateMacros().empty()) {
-    const std::vector<std::string> blanks = BlankMacroNames(table);
-    if (!blanks.empty()) throw EMacroError(UndefinedMacrosError(blanks));
-  }
+  CheckBlankValues(generation, options.allow_undefined, messages::kMacroUndefined, messages::kMacrosUndefined);
 
   if (options.to_stdout) {
-    WriteUnitToStdout(options.template_path, lines, scanner);
+    WriteUnitToStdout(options.template_path, lines, generation);
     return 0;
   }
 
   // The unit name is resolved before the directory is made, so that a refused name leaves
   // nothing behind on the disk.
-  const std::string unit_name = ResolveUnitName(registry);
+  const std::string unit_name = generation.UnitName();
   // So is a path that the dependency file cannot name.
   std::string depfile;
   if (options.depfile_path) {
@@ -174,7 +163,7 @@ int Run(const CliOptions& options, std::optional<std::time_t> epoch) {
     throw FileError(tarvick::messages::Format(messages::kFileExistsNoForce, target), std::error_code());
   }
   AtTemplateLine(options.template_path, [&] {
-    GenerateUnit(lines, scanner, target, [](const std::string& report) { WriteStdout(report + "\n"); });
+    generation.Write(lines, target, [](const std::string& report) { WriteStdout(report + "\n"); });
   });
   if (options.depfile_path) WriteDepfile(*options.depfile_path, depfile);
   return 0;

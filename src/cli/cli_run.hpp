@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "cli/cli_options.hpp"
+#include "engine/generate.hpp"
 
 namespace tarvick::cli {
 
@@ -27,6 +28,13 @@ std::string TemplateLineText(std::string_view template_path, std::size_t line, s
 
 /// Creates `directory` with its missing parents; throws FileError "Unable to create directory %s".
 void CreateOutputDirectory(const std::string& directory);
+
+/// Today's date for DATE, or with `epoch` (SOURCE_DATE_EPOCH) the date of that instant in UTC.
+DateSource TodayFor(std::optional<std::time_t> epoch);
+
+/// Throws EMacroError naming the macros whose values are blank, by `one` (one name) or `many`
+/// (the names joined by ", "), unless `allow_undefined` or the template has no macros.
+void CheckBlankValues(const Generation& generation, bool allow_undefined, std::string_view one, std::string_view many);
 
 /// Writes `bytes` to standard output unchanged; throws FileError "Stream write error" when
 /// standard output does not take them all.

@@ -7,8 +7,8 @@
 #include "cli/cli_messages.hpp"
 #include "cli/cli_options.hpp"
 #include "cli/cli_run.hpp"
+#include "engine/process_setup.hpp"
 #include "engine/standard_output.hpp"
-#include "engine/unit_writer.hpp"
 
 namespace {
 

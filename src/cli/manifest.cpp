@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "cli/cli_messages.hpp"
 #include "engine/generate.hpp"
+#include "engine/macro_error.hpp"
 #include "engine/messages.hpp"
 #include "engine/name_compare.hpp"
 #include "engine/target_path.hpp"
@@ -20,6 +24,22 @@ std::string_view TrimBlanks(std::string_view text) {
   return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
+// True when `text` (what follows a section's "]" or a value's closing quote) holds only blanks
+// and a comment.
+bool OnlyComment(std::string_view text) {
+  const std::string_view rest = TrimBlanks(text);
+  return rest.empty() || rest.front() == ';' || rest.front() == '#';
+}
+
+// `text` up to the first ";" or "#" that follows a blank or tab, which starts a comment that
+// runs to the end of the line.
+std::string_view WithoutComment(std::string_view text) {
+  for (std::size_t i = 1; i < text.size(); ++i) {
+    if ((text[i] == ';' || text[i] == '#') && (text[i - 1] == ' ' || text[i - 1] == '\t')) return text.substr(0, i);
+  }
+  return text;
+}
+
 // Setting names are fixed and ASCII, so they compare without regard to ASCII letter case.
 bool SameAscii(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -30,6 +50,65 @@ bool SameAscii(std::string_view a, std::string_view b) {
   return true;
 }
 
+// Names with the lines they were given on, found as macro names match. Two ASCII names match
+// only when they are equal but for ASCII letter case, so those are looked up by their upper
+// case form; a name with other bytes may match any name and is compared with each.
+class NameIndex {
+ public:
+  void Clear() {
+    ascii_.clear();
+    others_.clear();
+  }
+
+  void Add(std::string_view name, int line) {
+    if (IsAscii(name)) {
+      ascii_.emplace(Upper(name), Entry{std::string(name), line});
+    } else {
+      others_.push_back({std::string(name), line});
+    }
+  }
+
+  /// The line of the first name added that `name` matches, or 0.
+  int Find(std::string_view name) const {
+    int found = 0;
+    const auto consider = [&](const Entry& entry) {
+      if ((found == 0 || entry.line < found) && NameMatches(entry.name, name)) found = entry.line;
+    };
+    if (IsAscii(name)) {
+      const auto [first, last] = ascii_.equal_range(Upper(name));
+      for (auto it = first; it != last; ++it) consider(it->second);
+    } else {
+      for (const auto& [upper, entry] : ascii_) consider(entry);
+    }
+    for (const Entry& entry : others_) consider(entry);
+    return found;
+  }
+
+ private:
+  struct Entry {
+    std::string name;
+    int line;
+  };
+
+  static bool IsAscii(std::string_view name) {
+    for (const char c : name) {
+      if (static_cast<unsigned char>(c) >= 0x80) return false;
+    }
+    return true;
+  }
+
+  static std::string Upper(std::string_view name) {
+    std::string upper(name);
+    for (char& c : upper) {
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    return upper;
+  }
+
+  std::unordered_multimap<std::string, Entry> ascii_;
+  std::vector<Entry> others_;
+};
+
 class Parser {
  public:
   Parser(const std::string& path, Manifest& manifest) : path_(path), manifest_(manifest) {}
@@ -39,14 +118,19 @@ class Parser {
     const std::string_view text = TrimBlanks(raw);
     if (text.empty() || text.front() == ';' || text.front() == '#') return;
     if (text.front() == '[') {
-      if (text.back() != ']') Fail(messages::kManifestMalformedLine, raw);
-      Section(TrimBlanks(text.substr(1, text.size() - 2)), raw);
+      const std::size_t close = text.find(']');
+      if (close == std::string_view::npos || !OnlyComment(text.substr(close + 1))) {
+        Fail(messages::kManifestMalformedLine, raw);
+      }
+      Section(TrimBlanks(text.substr(1, close - 1)), raw);
       return;
     }
     const std::size_t equals = text.find('=');
     if (equals == std::string_view::npos) Fail(messages::kManifestMalformedLine, raw);
     if (section_ == nullptr) Fail(messages::kManifestOutsideSection, raw);
-    Entry(TrimBlanks(text.substr(0, equals)), raw.substr(raw.find('=') + 1));
+    const std::string_view key = TrimBlanks(text.substr(0, equals));
+    if (key.empty()) Fail(messages::kManifestEmptyKey, raw);
+    Entry(key, Value(text.substr(equals + 1), raw));
   }
 
  private:
@@ -57,9 +141,11 @@ class Parser {
     throw ManifestError(ManifestMessage(path_, line_, message));
   }
 
-  void Section(std::string_view name, std::string_view raw) {
-    if (name.empty()) Fail(messages::kManifestMalformedLine, raw);
-    if (SameAscii(name, "defaults")) {
+  void Section(std::string_view written, std::string_view raw) {
+    if (written.empty()) Fail(messages::kManifestMalformedLine, raw);
+    keys_.Clear();
+    if (SameAscii(written, "defaults")) {
+      const std::string_view name = written;
       if (defaults_line_ > 0) {
         Fail(tarvick::messages::Format(messages::kManifestSectionTwice, {name, std::to_string(defaults_line_)}));
       }
@@ -69,23 +155,39 @@ class Parser {
       section_->line = line_;
       return;
     }
-    for (const ManifestSection& unit : manifest_.units) {
-      if (NameMatches(unit.name, name)) {
-        Fail(tarvick::messages::Format(messages::kManifestSectionTwice, {name, std::to_string(unit.line)}));
-      }
+    // The section names the unit, and with it the unit's file: the rule of every unit name.
+    std::string name;
+    try {
+      name = CheckedUnitName(written);
+    } catch (const EMacroError& error) {
+      Fail(error.what());
     }
-    // The section names the unit file inside the output directory and nothing else.
-    if (name.find_first_of(std::string_view("/\\\0", 3)) != std::string_view::npos) {
-      Fail(tarvick::messages::kUnitNameUnsafe, name);
+    if (const int first = units_.Find(name); first > 0) {
+      Fail(tarvick::messages::Format(messages::kManifestSectionTwice, {name, std::to_string(first)}));
     }
+    units_.Add(name, line_);
     section_ = &manifest_.units.emplace_back();
     section_->name = std::string(name);
     section_->line = line_;
   }
 
+  // The value after the "=": a comment removed, blanks trimmed, and double quotes around it removed.
+  std::string_view Value(std::string_view text, std::string_view raw) const {
+    const std::string_view value = TrimBlanks(text);
+    if (!value.starts_with('"')) return TrimBlanks(WithoutComment(text));
+    const std::size_t close = value.find('"', 1);
+    if (close == std::string_view::npos) Fail(messages::kManifestUnclosedQuote, raw);
+    if (!OnlyComment(value.substr(close + 1))) Fail(messages::kManifestAfterQuote, raw);
+    return value.substr(1, close - 1);
+  }
+
   void Entry(std::string_view key, std::string_view value) {
+    if (const int first = keys_.Find(key); first > 0) {
+      Fail(tarvick::messages::Format(messages::kManifestKeyTwice, {key, section_->name, std::to_string(first)}));
+    }
+    keys_.Add(key, line_);
     ManifestSettings& settings = section_->settings;
-    const std::string_view setting = TrimBlanks(value);
+    const std::string_view setting = value;
     if (SameAscii(key, "template") || SameAscii(key, "output")) {
       if (setting.empty()) Fail(messages::kManifestEmptySetting, key);
       (SameAscii(key, "template") ? settings.template_path : settings.output) = std::string(setting);
@@ -136,6 +238,9 @@ class Parser {
   ManifestSection* section_ = nullptr;
   int defaults_line_ = 0;
   int line_ = 0;
+  NameIndex units_;
+  // The keys of the current section so far.
+  NameIndex keys_;
 };
 
 }  // namespace
@@ -149,42 +254,22 @@ Manifest ParseManifest(const std::string& path, std::string_view bytes) {
   manifest.path = path;
   Parser parser(path, manifest);
   int line = 0;
-  std::size_t pos = 0;
+  // The byte-order mark that Windows editors put before UTF-8 text.
+  std::size_t pos = bytes.starts_with("\xEF\xBB\xBF") ? 3 : 0;
   while (pos < bytes.size()) {
     // CR LF, a lone CR and a lone LF each end a line, as in templates.
     const std::size_t stop = std::min(bytes.find_first_of("\r\n", pos), bytes.size());
-    parser.Line(bytes.substr(pos, stop - pos), ++line);
+    const std::string_view text = bytes.substr(pos, stop - pos);
+    ++line;
+    if (text.find('\0') != std::string_view::npos) {
+      throw ManifestError(ManifestMessage(path, line, messages::kManifestNul));
+    }
+    parser.Line(text, line);
     pos = stop;
     if (pos < bytes.size() && bytes[pos] == '\r') ++pos;
     if (pos < bytes.size() && bytes[pos] == '\n') ++pos;
   }
   return manifest;
-}
-
-std::string ManifestDirectoryPart(const std::string& manifest_path) {
-#ifdef _WIN32
-  // "/" separates directories on Windows too. The split is made on a copy with one separator;
-  // the directory is a prefix of the path, so it is taken from the path as written.
-  std::string unified = manifest_path;
-  std::replace(unified.begin(), unified.end(), '/', '\\');
-  return manifest_path.substr(0, SplitTargetPath(unified).directory.size());
-#else
-  return SplitTargetPath(manifest_path).directory;
-#endif
-}
-
-std::string ManifestRelativePath(const std::string& manifest_path, const std::string& path) {
-  const std::string directory = ManifestDirectoryPart(manifest_path);
-#ifdef _WIN32
-  const bool absolute = path.starts_with('\\') || path.starts_with('/') || (path.size() >= 2 && path[1] == ':');
-#else
-  const bool absolute = path.starts_with('/');
-#endif
-  if (absolute || directory.empty()) return path;
-  std::string joined = directory;
-  if (!joined.ends_with(kPathSeparator[0]) && !joined.ends_with('/')) joined.append(kPathSeparator);
-  joined.append(path);
-  return joined;
 }
 
 }  // namespace tarvick::cli

@@ -62,11 +62,4 @@ struct Manifest {
 /// names), an unusable unit name, an unknown option, a malformed true/false and both storage options.
 Manifest ParseManifest(const std::string& path, std::string_view bytes);
 
-/// The directory part of the manifest's path as written (empty for a bare file name); "\\" and
-/// ":" separate it too on Windows.
-std::string ManifestDirectoryPart(const std::string& manifest_path);
-
-/// Joins a path given in the manifest to the manifest's directory; an absolute path stays as it is.
-std::string ManifestRelativePath(const std::string& manifest_path, const std::string& path);
-
 }  // namespace tarvick::cli

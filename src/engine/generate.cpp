@@ -1,5 +1,7 @@
 #include "engine/generate.hpp"
 
+#include <utility>
+
 #include "engine/macro_error.hpp"
 #include "engine/messages.hpp"
 #include "engine/name_compare.hpp"
@@ -7,14 +9,27 @@
 
 namespace tarvick {
 
-std::vector<std::string> BlankMacroNames(const MacroTable& table) {
+Generation::Generation(MacroTable& table, const OptionSource& options, DateSource today, ExpansionLimits limits)
+    : table_(table), registry_(table, options, std::move(today)), scanner_(registry_, table, limits) {}
+
+int Generation::MacroRow(std::string_view name) const {
+  const std::vector<std::string>& macros = Macros();
+  for (std::size_t i = 0; i < macros.size(); ++i) {
+    if (NameMatches(macros[i], name)) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+std::vector<std::string> Generation::BlankMacros() const {
   std::vector<std::string> names;
-  const int rows = table.RowCount();
+  const int rows = table_.RowCount();
   for (int row = 0; row < rows; ++row) {
-    if (TrimControl(table.ValueCell(row)).empty()) names.push_back(table.NameCell(row));
+    if (TrimControl(table_.ValueCell(row)).empty()) names.push_back(table_.NameCell(row));
   }
   return names;
 }
+
+std::string Generation::UnitName() const { return CheckedUnitName(registry_.GetMacroValue("UNITNAME")); }
 
 std::string JoinMacroNames(const std::vector<std::string>& names) {
   std::string joined;
@@ -30,14 +45,14 @@ std::string UndefinedMacrosQuestion(const std::vector<std::string>& names) {
                           JoinMacroNames(names));
 }
 
-std::string ResolveUnitName(const MacroRegistry& registry) {
-  std::string name = registry.GetMacroValue("UNITNAME");
+std::string CheckedUnitName(std::string_view value) {
+  const std::string_view name = TrimControl(value);
   if (name.empty()) throw EMacroError(std::string(messages::kUnitNameEmpty));
   // The value names a file inside the chosen directory and nothing else.
   if (FindUnitNameStop(name) != std::string::npos) {
     throw EMacroError(messages::Format(messages::kUnitNameUnsafe, name));
   }
-  return name;
+  return std::string(name);
 }
 
 }  // namespace tarvick

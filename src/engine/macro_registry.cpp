@@ -78,14 +78,22 @@ void DefinesMacro(std::string& value, const OptionSource& options) {
   if (options.IsChecked(Option::CompareProc)) AppendDefineLine(value, "{$DEFINE TVK_USECOMPAREPROC}");
 }
 
-MacroRegistry::MacroRegistry(const MacroTable& table, const OptionSource& options, DateSource today)
-    : table_(table), options_(options), today_(std::move(today)) {}
+namespace {
+constexpr std::array<std::string_view, 3> kBuiltinNames = {"DATE", "VERSION", "DEFINES"};
+}  // namespace
 
-void MacroRegistry::RegisterBuiltinMacros() {
-  if (!FBuiltinMacros.empty()) return;
-  FBuiltinMacros.push_back({"DATE", [this](std::string& v) { DateMacro(v, today_); }});
-  FBuiltinMacros.push_back({"VERSION", [](std::string& v) { VersionMacro(v); }});
-  FBuiltinMacros.push_back({"DEFINES", [this](std::string& v) { DefinesMacro(v, options_); }});
+bool IsBuiltinMacro(std::string_view name) {
+  for (const std::string_view builtin : kBuiltinNames) {
+    if (NameMatches(builtin, name)) return true;
+  }
+  return false;
+}
+
+MacroRegistry::MacroRegistry(const MacroTable& table, const OptionSource& options, DateSource today)
+    : table_(table), options_(options), today_(std::move(today)) {
+  FBuiltinMacros.push_back({std::string(kBuiltinNames[0]), [this](std::string& v) { DateMacro(v, today_); }});
+  FBuiltinMacros.push_back({std::string(kBuiltinNames[1]), [](std::string& v) { VersionMacro(v); }});
+  FBuiltinMacros.push_back({std::string(kBuiltinNames[2]), [this](std::string& v) { DefinesMacro(v, options_); }});
 }
 
 int MacroRegistry::BuiltinIndexOf(std::string_view name) const {

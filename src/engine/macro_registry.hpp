@@ -42,14 +42,18 @@ struct BuiltinMacro {
   TMacroValueProc value;
 };
 
+/// True when `name` matches the name of a built-in macro (DATE, VERSION, DEFINES).
+bool IsBuiltinMacro(std::string_view name);
+
 /// Resolves macro names: the built-in macros first, then the name cells of the macro table.
 class MacroRegistry {
  public:
-  /// A registry reading `table` and `options` at every call; both must outlive it.
+  /// A registry with DATE, VERSION and DEFINES registered, in this order, reading `table` and
+  /// `options` at every call; both must outlive it.
   MacroRegistry(const MacroTable& table, const OptionSource& options, DateSource today = LocalToday);
-
-  /// Registers DATE, VERSION and DEFINES, in this order; does nothing when they are registered already.
-  void RegisterBuiltinMacros();
+  // The built-in routines refer to this registry's own date source and options.
+  MacroRegistry(const MacroRegistry&) = delete;
+  MacroRegistry& operator=(const MacroRegistry&) = delete;
 
   /// Index of the first built-in macro whose name matches `name`, or -1.
   int BuiltinIndexOf(std::string_view name) const;

@@ -26,13 +26,6 @@ void VectorMacroTable::SetNameCell(int row, std::string_view name) {
 
 std::string VectorMacroTable::ValueCell(int row) const { return rows_.at(static_cast<std::size_t>(row)).value; }
 
-int VectorMacroTable::IndexOf(std::string_view name) const {
-  for (std::size_t row = 0; row < rows_.size(); ++row) {
-    if (NameMatches(rows_[row].name, name)) return static_cast<int>(row);
-  }
-  return -1;
-}
-
 void VectorMacroTable::SetValueCell(int row, std::string_view value) {
   rows_.at(static_cast<std::size_t>(row)).value = std::string(value);
 }

@@ -37,7 +37,6 @@ class VectorMacroTable : public MacroTable {
   std::string NameCell(int row) const override;
   void SetNameCell(int row, std::string_view name) override;
   std::string ValueCell(int row) const override;
-  int IndexOf(std::string_view name) const override;
   /// Writes the value cell of a row.
   void SetValueCell(int row, std::string_view value);
 

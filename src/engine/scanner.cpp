@@ -1,25 +1,14 @@
 #include "engine/scanner.hpp"
 
-#include <bit>
 #include <cstring>
-#include <optional>
-#include <variant>
 
-#include "engine/detail/byte_events.hpp"
+#include "engine/detail/bulk_collector.hpp"
 #include "engine/detail/parallel.hpp"
-#include "engine/detail/reference_cache.hpp"
-#include "engine/detail/spelling_map.hpp"
 #include "engine/macro_error.hpp"
 #include "engine/messages.hpp"
 #include "engine/name_compare.hpp"
 
 namespace tarvick {
-
-std::size_t FindCharFrom(char c, std::string_view text, std::size_t start) {
-  if (start == 0 || start > text.size()) return 0;
-  const std::size_t hit = text.find(c, start - 1);
-  return hit == std::string_view::npos ? 0 : hit + 1;
-}
 
 // What the line expander reuses from line to line, so that expanding a file does not allocate
 // for every line.
@@ -31,6 +20,8 @@ struct detail::ExpansionScratch {
   std::vector<Segment> stack;
   std::vector<std::string> values;
   std::string name;
+  // The line as it stood when the last expansion failed, for ExpandMacros.
+  std::string line_on_error;
 };
 
 namespace {
@@ -42,13 +33,12 @@ namespace {
 // on top of the rest of the template line, each read from its position onwards.
 class Expander {
  public:
-  Expander(std::string_view line, std::string& out, std::string* line_on_error, const MacroRegistry& registry,
-           const ExpansionLimits& limits, detail::ExpansionScratch& scratch)
+  Expander(std::string_view line, std::string& out, const MacroRegistry& registry, const ExpansionLimits& limits,
+           detail::ExpansionScratch& scratch)
       : scratch_(scratch),
         line_(line),
         out_(out),
         out_begin_(out.size()),
-        line_on_error_(line_on_error),
         registry_(registry),
         max_replacements_(limits.ReplacementsFor(line.size())),
         max_length_(limits.LengthFor(line.size())),
@@ -157,9 +147,8 @@ class Expander {
       Normalize();
       return;
     }
-    std::string whole = CurrentLine("<!" + s.name);
-    if (line_on_error_ != nullptr) *line_on_error_ = whole;
-    throw EMacroError(messages::Format(messages::kDelimiterNotFound, whole));
+    s.line_on_error = CurrentLine("<!" + s.name);
+    throw EMacroError(messages::Format(messages::kDelimiterNotFound, s.line_on_error));
   }
 
   // The line as it stands: finished text, `middle`, then the unscanned segments.
@@ -178,7 +167,7 @@ class Expander {
     try {
       value = registry_.GetMacroValue(s.name);
     } catch (...) {
-      if (line_on_error_ != nullptr) *line_on_error_ = CurrentLine({});
+      s.line_on_error = CurrentLine({});
       throw;
     }
     if (++replacements_ > max_replacements_) Endless({});
@@ -202,7 +191,7 @@ class Expander {
 
   [[noreturn]] void Endless(std::string_view inserted) {
     const std::string name = scratch_.name;
-    if (line_on_error_ != nullptr) *line_on_error_ = CurrentLine(inserted);
+    scratch_.line_on_error = CurrentLine(inserted);
     throw EMacroError(messages::Format(messages::kEndlessExpansion, name));
   }
 
@@ -210,7 +199,6 @@ class Expander {
   std::string_view line_;
   std::string& out_;
   std::size_t out_begin_;
-  std::string* line_on_error_;
   const MacroRegistry& registry_;
   std::size_t max_replacements_;
   std::size_t max_length_;
@@ -230,7 +218,6 @@ TemplateScanner::TemplateScanner(MacroRegistry& registry, MacroTable& table, Exp
 TemplateScanner::~TemplateScanner() = default;
 
 void TemplateScanner::BuildMacroLists(const TemplateLines& lines) {
-  registry_.RegisterBuiltinMacros();
   try {
     if (lines.HoldsBytes()) {
       CollectTemplateMacros(lines.Bytes());
@@ -238,13 +225,19 @@ void TemplateScanner::BuildMacroLists(const TemplateLines& lines) {
       lines.ForEach([this](std::string_view line) { CollectMacros(line); });
     }
   } catch (const EMacroError& error) {
-    // A scanner of its own finds the line, so that this one's macros stay as the failed pass left them.
-    VectorMacroTable table;
-    const FixedOptions options;
-    MacroRegistry registry(table, options);
-    TemplateScanner probe(registry, table);
-    RethrowWithLine(error, lines, [&probe](std::string_view line) { probe.CollectMacros(line); });
+    RethrowWithLine(error, lines, [](std::string_view line) {
+      if (!detail::ReferencesAreClosed(line)) throw EMacroError("");
+    });
   }
+  WriteMacroNames();
+}
+
+void TemplateScanner::TakeMacroLists(const TemplateScanner& other) {
+  FTemplateMacros = other.FTemplateMacros;
+  WriteMacroNames();
+}
+
+void TemplateScanner::WriteMacroNames() {
   const int count = static_cast<int>(FTemplateMacros.size());
   if (count != table_.RowCount()) table_.SetRowCount(count);
   const int rows = table_.RowCount();
@@ -270,77 +263,10 @@ void TemplateScanner::CollectMacros(std::string_view line) {
   }
 }
 
-namespace {
-
-// What one stretch of a template file holds, up to its first malformed reference.
-struct CollectedPart {
-  std::vector<std::string_view> spellings;  // distinct, in order of first appearance
-  std::optional<std::string> error;         // the message for the first malformed reference
-  bool ended_at_nul = false;
-};
-
-// The same as CollectMacros on every line of `bytes` (which start at a line's start), in one
-// pass over the whole buffer, 64 bytes at a time: a name never spans a line break, so only the
-// references need looking at. Where the next reference is found does not wait for where this
-// one's name ends.
-CollectedPart CollectPart(std::string_view bytes) {
-  CollectedPart part;
-  detail::SpellingSet seen;
-  detail::ReferenceCache<std::monostate> recent;
-  const std::size_t size = bytes.size();
-  std::size_t skip_to = 0;  // references before this lie inside a name
-  for (std::size_t block = 0; block < size; block += 64) {
-    const detail::BlockMasks masks = detail::ScanBlock<false>(bytes, block);
-    std::uint64_t references = detail::UpToFirstNul(masks.references, masks.nuls) & ~masks.nuls;
-    while (references != 0) {
-      const std::size_t at = block + static_cast<std::size_t>(std::countr_zero(references));
-      references &= references - 1;
-      if (at < skip_to) continue;
-      const bool readable = at + 18 <= size;
-      if (readable) {
-        if (const auto* entry = recent.Match(bytes.data() + at + 2)) {
-          skip_to = at + 3 + entry->length;
-          continue;
-        }
-      }
-      const std::size_t close = detail::FindNameEnd(bytes, at + 2);
-      if (close == size || bytes[close] != '>') {
-        part.error = messages::Format(messages::kDelimiterNotFound, bytes.substr(at + 2, close - at - 2));
-        return part;
-      }
-      const std::string_view name = bytes.substr(at + 2, close - at - 2);
-      if (seen.Insert(name)) part.spellings.push_back(name);
-      if (readable && !name.empty() && name.size() <= detail::ReferenceCache<std::monostate>::kMaxName) {
-        recent.Remember(name, {});
-      }
-      skip_to = close + 1;
-    }
-    if (masks.nuls != 0) {
-      part.ended_at_nul = true;
-      return part;
-    }
-  }
-  return part;
-}
-
-}  // namespace
-
 void TemplateScanner::CollectTemplateMacros(std::string_view bytes) {
-  const std::size_t split = detail::ParallelSplit(bytes, parallel_from_);
-  CollectedPart first;
-  CollectedPart second;
-  if (split == 0) {
-    first = CollectPart(bytes);
-  } else {
-    // Each part only reads the bytes and fills its own result.
-    detail::RunBeside([&] { first = CollectPart(bytes.substr(0, split)); },
-                      [&] { second = CollectPart(bytes.substr(split)); });
-  }
-  for (const CollectedPart* part : {&first, &second}) {
-    for (const std::string_view name : part->spellings) AddTemplateMacro(name);
-    if (part->error) throw EMacroError(*part->error);
-    if (part->ended_at_nul) return;
-  }
+  const detail::CollectedMacros collected = detail::CollectFromBytes(bytes, parallel_from_);
+  for (const std::string_view name : collected.spellings) AddTemplateMacro(name);
+  if (collected.error) throw EMacroError(*collected.error);
 }
 
 void TemplateScanner::AddTemplateMacro(std::string_view name) {
@@ -355,27 +281,24 @@ void TemplateScanner::AddTemplateMacro(std::string_view name) {
   FTemplateMacros.emplace_back(name);
 }
 
-void TemplateScanner::Expand(std::string_view line, std::string& out, std::string* line_on_error) const {
-  if (std::memchr(line.data(), '<', line.size()) == nullptr) {
-    out.append(line);
-    return;
-  }
-  Expander(line, out, line_on_error, registry_, limits_, *scratch_).Run();
-}
-
 void TemplateScanner::ExpandMacros(std::string& line) const {
   std::string out;
   out.reserve(line.size());
-  std::string on_error;
   try {
-    Expand(line, out, &on_error);
+    ExpandLineInto(line, out);
   } catch (...) {
-    line = std::move(on_error);
+    line = std::move(scratch_->line_on_error);
     throw;
   }
   line = std::move(out);
 }
 
-void TemplateScanner::ExpandLineInto(std::string_view line, std::string& out) const { Expand(line, out, nullptr); }
+void TemplateScanner::ExpandLineInto(std::string_view line, std::string& out) const {
+  if (std::memchr(line.data(), '<', line.size()) == nullptr) {
+    out.append(line);
+    return;
+  }
+  Expander(line, out, registry_, limits_, *scratch_).Run();
+}
 
 }  // namespace tarvick

@@ -3,12 +3,12 @@
 // The engine has two expanders, which give the same bytes and the same errors, and the tests a
 // third that they are measured against:
 // - The line expander (TemplateScanner::ExpandMacros and ExpandLineInto, scanner.cpp) expands
-//   one line in linear time. GenerateUnit and ExpandUnit use it for lines held one string a line
-//   (the window's template), and the whole-buffer expander hands it every line that it does not
-//   replace in place.
+//   one line in linear time. The whole-buffer expander hands it every line that it does not
+//   replace in place, and ExpandUnitPieces uses it for held lines that hold a CR, LF or NUL.
 // - The whole-buffer expander (ExpandTemplateBytes, detail/bulk_expander.cpp) expands a template
-//   file's bytes in one pass without splitting them into lines: GenerateUnit and ExpandUnit use
-//   it when the lines are bytes as read (the command line, for a template file and the default).
+//   file's bytes in one pass without splitting them into lines. ExpandUnitPieces, and with it
+//   every front end's Generation, uses it for a template's bytes as read (the command line and
+//   the manifest) and for lines held one string a line (the window's), joined by LF.
 // - The literal expander (tests/support/literal_expander.cpp) rescans the line from its start
 //   after every replacement, word for word as the rules are written: quadratic, used only by the
 //   tests and the expand fuzzer as the reference for the line expander.
@@ -49,9 +49,6 @@ struct ExpansionLimits {
   }
 };
 
-/// First 1-based position at or after `start` (1 or more) where `text` holds `c`; 0 when there is none.
-std::size_t FindCharFrom(char c, std::string_view text, std::size_t start);
-
 /// Discovers the macros of a template and expands template lines.
 class TemplateScanner {
  public:
@@ -65,6 +62,10 @@ class TemplateScanner {
   /// one row per macro (at least 1) and writes the names into column 0. Throws TemplateLineError
   /// (an EMacroError naming the line) on a malformed line, leaving the table untouched.
   void BuildMacroLists(const TemplateLines& lines);
+
+  /// What BuildMacroLists does, for a template that `other` has built the lists of already: takes
+  /// its template macros and writes them into the table.
+  void TakeMacroLists(const TemplateScanner& other);
 
   /// Appends to the template macros every new, non-built-in name referenced in `line`;
   /// throws EMacroError when a "<!" has no ">" after it.
@@ -97,8 +98,8 @@ class TemplateScanner {
 
  private:
   void CollectTemplateMacros(std::string_view bytes);
+  void WriteMacroNames();
   void AddTemplateMacro(std::string_view name);
-  void Expand(std::string_view line, std::string& out, std::string* line_on_error) const;
 
   MacroRegistry& registry_;
   MacroTable& table_;

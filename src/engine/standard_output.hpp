@@ -10,6 +10,8 @@ namespace tarvick {
 /// to it can be taken back by cutting the file to its length at Start, so that a failed run
 /// leaves nothing there. Anything else (a pipe, a terminal, a file with bytes beyond the
 /// offset) is not taken on, and the caller keeps the output until it is complete.
+/// Every member is a system call: they are implemented in the platform layer,
+/// detail/platform_posix.cpp and detail/platform_win.cpp.
 class StdoutFile {
  public:
   /// True when standard output is such a file; remembers its length.

@@ -1,5 +1,6 @@
 #include "engine/target_path.hpp"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -110,6 +111,34 @@ std::string FormTargetPath(std::string_view directory, std::string_view unit_nam
   path.append(unit_name);
   path.append(kUnitExtension);
   return path;
+}
+
+std::string DirectoryOfFile(const std::string& file_path) {
+#ifdef _WIN32
+  // The split is made on a copy with one separator; the directory is a prefix of the path, so
+  // it is taken from the path as written.
+  std::string unified = file_path;
+  std::replace(unified.begin(), unified.end(), '/', '\\');
+  return file_path.substr(0, SplitTargetPath(unified).directory.size());
+#else
+  return SplitTargetPath(file_path).directory;
+#endif
+}
+
+std::string PathBesideFile(const std::string& file_path, const std::string& path) {
+  const std::string directory = DirectoryOfFile(file_path);
+#ifdef _WIN32
+  const bool absolute = path.starts_with('\\') || path.starts_with('/') || (path.size() >= 2 && path[1] == ':');
+#else
+  const bool absolute = path.starts_with('/');
+#endif
+  if (absolute || directory.empty()) return path;
+  std::string joined = directory;
+  // After a drive ("C:", the drive's current directory) a separator would name its root instead.
+  const bool ends_at_drive = kNativePathStyle == PathStyle::Windows && joined.ends_with(':');
+  if (!joined.ends_with(kPathSeparator[0]) && !joined.ends_with('/') && !ends_at_drive) joined.append(kPathSeparator);
+  joined.append(path);
+  return joined;
 }
 
 }  // namespace tarvick

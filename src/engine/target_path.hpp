@@ -61,4 +61,12 @@ std::error_code CreateTargetDirectory(const std::string& directory);
 /// which would double one or turn the current directory of a drive into its root.
 std::string FormTargetPath(std::string_view directory, std::string_view unit_name);
 
+/// The directory part of a file's path as written (empty for a bare file name); "/" separates
+/// directories on Windows too, as do "\\" and ":".
+std::string DirectoryOfFile(const std::string& file_path);
+
+/// `path` taken relative to the directory of the file at `file_path` (a manifest naming its
+/// templates and output directories); an absolute path stays as it is.
+std::string PathBesideFile(const std::string& file_path, const std::string& path);
+
 }  // namespace tarvick

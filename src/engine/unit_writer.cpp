@@ -1,7 +1,8 @@
 #include "engine/unit_writer.hpp"
 
+#include <algorithm>
+#include <cstring>
 #include <exception>
-#include <optional>
 
 #include "engine/detail/atomic_file_writer.hpp"
 #include "engine/detail/bulk_expander.hpp"
@@ -13,13 +14,39 @@ namespace tarvick {
 
 namespace {
 
-// Output is expanded into a buffer and handed to the file in pieces of about this size.
+// Output is expanded into a buffer and handed on in pieces of about this size.
 constexpr std::size_t kPieceSize = std::size_t{1} << 20;
 
-// Expands every line, CR LF after each, passing the output to `sink` in pieces.
-void ExpandLinesOnce(const TemplateLines& lines, const TemplateScanner& scanner, const OutputSink& sink) {
+// A small template's unit comes in one piece, and its buffer is no larger than it needs.
+std::size_t PieceSizeFor(std::string_view bytes) {
+  return std::min(kPieceSize, std::max<std::size_t>(2 * bytes.size(), 64 << 10));
+}
+
+// Held lines joined by LF, which the line rules split into the same lines; false (and `joined`
+// undefined) when a line holds a byte that those rules would read otherwise: CR, LF or NUL.
+bool JoinHeldLines(const TemplateLines& lines, std::string& joined) {
+  std::size_t size = 0;
+  lines.ForEach([&size](std::string_view line) { size += line.size() + 1; });
+  joined.reserve(size);
+  bool plain = true;
+  lines.ForEach([&](std::string_view line) {
+    if (!plain) return;
+    for (const char stop : {'\r', '\n', '\0'}) {
+      if (std::memchr(line.data(), stop, line.size()) != nullptr) plain = false;
+    }
+    joined.append(line).push_back('\n');
+  });
+  return plain;
+}
+
+void ExpandLinesOnce(const TemplateLines& lines, const TemplateScanner& scanner, const PieceSink& sink) {
   if (lines.HoldsBytes()) {
-    ExpandTemplateBytes(scanner, lines.Bytes(), kPieceSize, sink);
+    ExpandTemplateBytes(scanner, lines.Bytes(), PieceSizeFor(lines.Bytes()), sink);
+    return;
+  }
+  // Lines held one string a line (the window's) take the whole-buffer way too, one copy away.
+  if (std::string joined; JoinHeldLines(lines, joined)) {
+    ExpandTemplateBytes(scanner, joined, PieceSizeFor(joined), sink);
     return;
   }
   std::string buffer;
@@ -35,9 +62,43 @@ void ExpandLinesOnce(const TemplateLines& lines, const TemplateScanner& scanner,
   if (!buffer.empty()) sink(buffer);
 }
 
-// Expands every line, CR LF after each, passing the output to `sink` in pieces; an error names
-// the template line it was met on.
-void ExpandLines(const TemplateLines& lines, const TemplateScanner& scanner, const OutputSink& sink) {
+}  // namespace
+
+StagedWriter::StagedWriter() = default;
+StagedWriter::~StagedWriter() = default;
+
+std::size_t StagedWriter::Add(const std::string& target_path) {
+  files_.push_back(std::make_unique<AtomicFileWriter>(target_path));
+  finished_.push_back(false);
+  return files_.size() - 1;
+}
+
+void StagedWriter::Write(std::size_t file, std::string_view bytes) { files_.at(file)->Write(bytes); }
+
+void StagedWriter::Finish(std::size_t file) {
+  if (finished_.at(file)) return;
+  files_[file]->Finish();
+  finished_[file] = true;
+}
+
+void StagedWriter::Commit() {
+  try {
+    for (failed_ = 0; failed_ < files_.size(); ++failed_) Finish(failed_);
+    for (failed_ = 0; failed_ < files_.size(); ++failed_) {
+      files_[failed_]->Replace();
+      files_[failed_].reset();
+    }
+  } catch (...) {
+    // The temporary files of the files not put in place go.
+    files_.clear();
+    finished_.clear();
+    throw;
+  }
+  files_.clear();
+  finished_.clear();
+}
+
+void ExpandUnitPieces(const TemplateLines& lines, const TemplateScanner& scanner, const PieceSink& sink) {
   try {
     ExpandLinesOnce(lines, scanner, sink);
   } catch (const EMacroError& error) {
@@ -49,51 +110,42 @@ void ExpandLines(const TemplateLines& lines, const TemplateScanner& scanner, con
   }
 }
 
-}  // namespace
+std::string ExpandUnit(const TemplateLines& lines, const TemplateScanner& scanner) {
+  std::string out;
+  ExpandUnitPieces(lines, scanner, [&out](std::string_view piece) { out.append(piece); });
+  return out;
+}
 
-void GenerateUnit(const TemplateLines& lines, const TemplateScanner& scanner, const std::string& target_path,
-                  const ReportFn& report) {
-  // The target is only ever replaced by Commit, after every line has expanded. A file error
-  // met on the way is kept until then, because an expansion error of a later line comes first.
-  std::optional<AtomicFileWriter> writer;
+void StageUnit(const TemplateLines& lines, const TemplateScanner& scanner, StagedWriter& writer,
+               const std::string& target_path) {
+  // A file error met on the way is kept until every line has expanded.
+  std::size_t file = 0;
   std::exception_ptr file_error;
   try {
-    writer.emplace(target_path);
+    file = writer.Add(target_path);
   } catch (const FileError&) {
     file_error = std::current_exception();
   }
-  ExpandLines(lines, scanner, [&](std::string_view piece) {
+  ExpandUnitPieces(lines, scanner, [&](std::string_view piece) {
     if (file_error) return;
     try {
-      writer->Write(piece);
+      writer.Write(file, piece);
     } catch (const FileError&) {
       file_error = std::current_exception();
     }
   });
   if (file_error) std::rethrow_exception(file_error);
-  writer->Commit();
+}
+
+void GenerateUnit(const TemplateLines& lines, const TemplateScanner& scanner, const std::string& target_path,
+                  const ReportFn& report) {
+  StagedWriter writer;
+  StageUnit(lines, scanner, writer, target_path);
+  writer.Commit();
   if (report) {
     const PathParts parts = SplitTargetPath(target_path);
     report(messages::Format(messages::kUnitCreated, {parts.file, parts.directory}));
   }
 }
-
-void ExpandUnitPieces(const TemplateLines& lines, const TemplateScanner& scanner, const PieceSink& sink) {
-  ExpandLines(lines, scanner, sink);
-}
-
-std::string ExpandUnit(const TemplateLines& lines, const TemplateScanner& scanner) {
-  std::string out;
-  ExpandLines(lines, scanner, [&out](std::string_view piece) { out.append(piece); });
-  return out;
-}
-
-void WriteUnitBytes(const std::string& target_path, std::string_view bytes) {
-  AtomicFileWriter writer(target_path);
-  writer.Write(bytes);
-  writer.Commit();
-}
-
-void IgnoreFileSizeSignal() { platform::IgnoreFileSizeSignal(); }
 
 }  // namespace tarvick

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,35 +10,71 @@
 
 namespace tarvick {
 
+class AtomicFileWriter;
+
 /// Receives the success report of GenerateUnit.
 using ReportFn = std::function<void(const std::string& message)>;
-
-/// Expands every template line, then writes them, each followed by CR LF, to `target_path` in
-/// one step, and reports "Unit %s has been created in directory %s". Throws TemplateLineError
-/// (an EMacroError naming the line) for a line that cannot be expanded (nothing is written),
-/// FileError "Cannot create file %s" or "Stream write error" (an existing target keeps its
-/// content in every case).
-void GenerateUnit(const TemplateLines& lines, const TemplateScanner& scanner, const std::string& target_path,
-                  const ReportFn& report);
 
 /// Receives a unit's bytes in order, in pieces that stay valid only during the call.
 using PieceSink = std::function<void(std::string_view bytes)>;
 
-/// Expands every template line and passes the unit's bytes, CR LF after every line, to `sink` in
-/// pieces of about 1 MiB; throws TemplateLineError for a line that cannot be expanded, after the
-/// pieces of the lines before it.
+/// Files that replace their targets together: each is written to a temporary file beside its
+/// target, and none replaces its target before every one is written and flushed. Files not
+/// committed are removed with the writer, and their targets stay as they were.
+class StagedWriter {
+ public:
+  StagedWriter();
+  StagedWriter(const StagedWriter&) = delete;
+  StagedWriter& operator=(const StagedWriter&) = delete;
+  ~StagedWriter();
+
+  /// Starts a file that is to replace `target_path` and returns its number; throws FileError
+  /// "Cannot create file %s".
+  std::size_t Add(const std::string& target_path);
+
+  /// Appends bytes to file `file`; throws FileError "Stream write error" when writing stops short.
+  void Write(std::size_t file, std::string_view bytes);
+
+  /// Flushes and closes file `file`, whose bytes are all written, so that many files need not be
+  /// open at once; throws FileError "Stream write error" when it cannot be written or flushed.
+  void Finish(std::size_t file);
+
+  /// Flushes and closes every file, then puts each in its target's place, in the order they were
+  /// added. Throws FileError "Stream write error" when a file cannot be written or flushed (no
+  /// target is changed then), "Cannot create file %s" when a target cannot be replaced (the
+  /// targets before it are replaced then, the ones after it are not).
+  void Commit();
+
+  /// The number of the file that the last Commit failed on.
+  std::size_t FailedFile() const { return failed_; }
+
+ private:
+  std::vector<std::unique_ptr<AtomicFileWriter>> files_;
+  std::vector<bool> finished_;
+  std::size_t failed_ = 0;
+};
+
+/// Expands every template line and passes the unit's bytes, CR LF after every line, to `sink`
+/// in order; throws TemplateLineError (an EMacroError naming the line) for a line that cannot be
+/// expanded, after the pieces of the lines before it. Lines held as a file's bytes are expanded
+/// in one pass over the buffer, lines held one string a line one after the other.
 void ExpandUnitPieces(const TemplateLines& lines, const TemplateScanner& scanner, const PieceSink& sink);
 
-/// Expands every template line and returns the unit's bytes, CR LF after every line; throws
-/// TemplateLineError for a line that cannot be expanded.
+/// Expands every template line and returns the unit's bytes, CR LF after every line; throws as
+/// ExpandUnitPieces.
 std::string ExpandUnit(const TemplateLines& lines, const TemplateScanner& scanner);
 
-/// Writes a unit's finished bytes to `target_path` in one step, as GenerateUnit does; throws
-/// FileError "Cannot create file %s" or "Stream write error" (an existing target keeps its content).
-void WriteUnitBytes(const std::string& target_path, std::string_view bytes);
+/// Expands the unit into a new file of `writer` that is to replace `target_path`. A file error
+/// is thrown only once every line has expanded, since an expansion error of a later line comes
+/// first; throws as ExpandUnitPieces and StagedWriter.
+void StageUnit(const TemplateLines& lines, const TemplateScanner& scanner, StagedWriter& writer,
+               const std::string& target_path);
 
-/// Makes a unit that would pass the process's file-size limit a "Stream write error" instead
-/// of the end of the process (SIGXFSZ); call once at start-up.
-void IgnoreFileSizeSignal();
+/// Expands every template line, then writes them, each followed by CR LF, to `target_path` in
+/// one step, and reports "Unit %s has been created in directory %s". Throws TemplateLineError
+/// for a line that cannot be expanded (nothing is written), FileError "Cannot create file %s"
+/// or "Stream write error" (an existing target keeps its content in every case).
+void GenerateUnit(const TemplateLines& lines, const TemplateScanner& scanner, const std::string& target_path,
+                  const ReportFn& report);
 
 }  // namespace tarvick

@@ -5,7 +5,6 @@
 #include "engine/macro_error.hpp"
 #include "engine/messages.hpp"
 #include "engine/target_path.hpp"
-#include "engine/unit_writer.hpp"
 #include "ui/mainform.hpp"
 #include "ui/qt_text.hpp"
 
@@ -28,23 +27,21 @@ void TTarvickMainform::Generate() {
   const std::optional<std::string> directory = environment_.choose_directory(start);
   if (!directory) return;
 
-  if (registry_ == nullptr) throw EMacroError(messages::Format(messages::kUnknownMacro, "UNITNAME"));
-  const std::string unit_name = ResolveUnitName(*registry_);
+  const std::string unit_name = generation_->UnitName();
   const std::string target = FormTargetPath(*directory, unit_name);
   if (TargetFileExists(target) && !Confirm(ToQString(messages::Format(messages::kFileExists, target)))) return;
   GenerateUnit(target);
 }
 
 void TTarvickMainform::CheckUndefinedMacros() {
-  const std::vector<std::string> blanks = BlankMacroNames(*MacroGrid);
+  const std::vector<std::string> blanks = generation_->BlankMacros();
   if (blanks.empty()) return;
   if (!Confirm(ToQString(UndefinedMacrosQuestion(blanks)))) throw EAbort();
 }
 
 void TTarvickMainform::GenerateUnit(const std::string& target_path) {
-  if (scanner_ == nullptr) throw EMacroError(messages::Format(messages::kUnknownMacro, "UNITNAME"));
-  tarvick::GenerateUnit(UnitTemplate->Lines(), *scanner_, target_path,
-                        [this](const std::string& report) { Inform(ToQString(report)); });
+  generation_->Write(UnitTemplate->Lines(), target_path,
+                     [this](const std::string& report) { Inform(ToQString(report)); });
 }
 
 }  // namespace tarvick

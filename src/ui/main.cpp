@@ -2,7 +2,7 @@
 #include <QIcon>
 #include <QTimer>
 
-#include "engine/unit_writer.hpp"
+#include "engine/process_setup.hpp"
 #include "ui/app_paths.hpp"
 #include "ui/mainform.hpp"
 #include "ui/window_font.hpp"

@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QPointer>
 #include <QScreen>
 
 #include "engine/macro_error.hpp"
@@ -19,8 +20,6 @@
 
 namespace tarvick {
 namespace {
-
-TTarvickMainform* g_mainform = nullptr;
 
 [[noreturn]] void ThrowCannotOpenHelp(const QString& file) {
   throw FileError(messages::Format(messages::kCannotOpenHelpFile, ToBytes(file)),
@@ -50,34 +49,24 @@ MainformEnvironment MainformEnvironment::FromApplication() {
   MainformEnvironment environment;
   environment.arguments = QCoreApplication::arguments();
   environment.program_path = QCoreApplication::applicationFilePath();
-  environment.open_help = [](const QUrl& url) {
-    const QString file = url.toLocalFile();
-    // A handler that fails after it has started is reported when it ends, by the window if it
-    // is still there.
-    return OpenWithDesktop(file, [file] {
-      if (TTarvickMainform* window = TTarvickMainform::Instance())
-        window->RunCommand([&file] { ThrowCannotOpenHelp(file); });
-    });
+  environment.open_help = [](const QUrl& url, std::function<void()> on_late_failure) {
+    return OpenWithDesktop(url.toLocalFile(), std::move(on_late_failure));
   };
   return environment;
 }
 
 TTarvickMainform::TTarvickMainform(MainformEnvironment environment, QWidget* parent)
     : QWidget(parent), environment_(std::move(environment)) {
-  g_mainform = this;
   title_ = ApplicationTitle(environment_.program_path);
   BuildControls();
+  generation_ = std::make_unique<Generation>(*MacroGrid, *this, environment_.today);
   // The embedded default template stands in for the lines a saved layout would bring.
   UnitTemplate->SetLines(DefaultTemplateLines());
   FormCreate();
   CenterOnScreen();
 }
 
-TTarvickMainform::~TTarvickMainform() {
-  if (g_mainform == this) g_mainform = nullptr;
-}
-
-TTarvickMainform* TTarvickMainform::Instance() { return g_mainform; }
+TTarvickMainform::~TTarvickMainform() = default;
 
 void TTarvickMainform::BuildControls() {
   setObjectName("TarvickMainform");
@@ -180,19 +169,20 @@ bool TTarvickMainform::Confirm(const QString& text) {
 
 void TTarvickMainform::Inform(const QString& text) { ShowMessage(InformationRequest(text)); }
 
-std::string TTarvickMainform::GetMacroValue(std::string_view name) const { return registry_->GetMacroValue(name); }
+std::string TTarvickMainform::GetMacroValue(std::string_view name) const {
+  return generation_->Registry().GetMacroValue(name);
+}
 
 void TTarvickMainform::FormCreate() {
-  // One guarded run: the first error ends the sequence and the remaining steps are skipped.
+  // One guarded run for the template: the first error ends it and the remaining steps are skipped.
   RunCommand([this] {
-    registry_ = std::make_unique<MacroRegistry>(*MacroGrid, *this, environment_.today);
-    scanner_ = std::make_unique<TemplateScanner>(*registry_, *MacroGrid);
     LoadTemplateFromCommandLine();
     BuildMacroLists();
     AdjustColumnWidths();
-    help_file_ = FindHelpFile(environment_.program_path);
-    if (help_file_.isEmpty()) HelpButton->setEnabled(false);
   });
+  // Help does not depend on the template: it works, or is disabled, whatever became of it.
+  help_file_ = FindHelpFile(environment_.program_path);
+  HelpButton->setEnabled(!help_file_.isEmpty());
 }
 
 void TTarvickMainform::LoadTemplateFromCommandLine() {
@@ -206,7 +196,7 @@ void TTarvickMainform::LoadTemplateFromCommandLine() {
   ShowMessage(ErrorRequest(ToQString(messages::Format(messages::kTemplateNotFound, ToBytes(path)))));
 }
 
-void TTarvickMainform::BuildMacroLists() { scanner_->BuildMacroLists(UnitTemplate->Lines()); }
+void TTarvickMainform::BuildMacroLists() { generation_->Discover(UnitTemplate->Lines()); }
 
 void TTarvickMainform::AdjustColumnWidths() {
   QFont bold = MacroGrid->font();
@@ -264,7 +254,13 @@ void TTarvickMainform::OwnsObjectCheckboxClick() {
 void TTarvickMainform::HelpButtonClick() {
   RunCommand([this] {
     if (help_file_.isEmpty() || !environment_.open_help) return;
-    if (!environment_.open_help(QUrl::fromLocalFile(help_file_))) ThrowCannotOpenHelp(help_file_);
+    // A handler that fails after it has started is reported when it ends, by this window if it
+    // is still there.
+    const QString file = help_file_;
+    auto late_failure = [window = QPointer<TTarvickMainform>(this), file] {
+      if (window) window->RunCommand([&file] { ThrowCannotOpenHelp(file); });
+    };
+    if (!environment_.open_help(QUrl::fromLocalFile(file), late_failure)) ThrowCannotOpenHelp(file);
   });
 }
 

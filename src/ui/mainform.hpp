@@ -13,9 +13,9 @@
 
 #include "components/ex_panel.hpp"
 #include "components/text_container.hpp"
+#include "engine/generate.hpp"
 #include "engine/macro_registry.hpp"
 #include "engine/macro_table.hpp"
-#include "engine/scanner.hpp"
 #include "ui/directory_chooser.hpp"
 #include "ui/macro_grid.hpp"
 #include "ui/message_dialog.hpp"
@@ -30,8 +30,9 @@ struct MainformEnvironment {
   QString program_path;
   /// Shows every message box and question of the window and returns the answer.
   MessageDialogFn show_message = ShowMessageDialog;
-  /// Opens the help file with the desktop's handler; false when that fails at once.
-  std::function<bool(const QUrl&)> open_help;
+  /// Opens the help file with the desktop's handler; false when that fails at once. A handler
+  /// that fails later calls the function given, on the GUI thread.
+  std::function<bool(const QUrl&, std::function<void()> on_late_failure)> open_help;
   /// Asks for the target directory, starting at the given one; nothing when the user cancels.
   std::function<std::optional<std::string>(const std::string& start)> choose_directory = [](const std::string& start) {
     return ChooseDirectory(start);
@@ -56,9 +57,6 @@ class TTarvickMainform : public QWidget, public OptionSource {
   explicit TTarvickMainform(MainformEnvironment environment = MainformEnvironment::FromApplication(),
                             QWidget* parent = nullptr);
   ~TTarvickMainform() override;
-
-  /// The window while it exists, else null.
-  static TTarvickMainform* Instance();
 
   TTextContainer* UnitTemplate;
   QWidget* Panel1;
@@ -89,10 +87,6 @@ class TTarvickMainform : public QWidget, public OptionSource {
   const QString& Title() const { return title_; }
   /// The help file (FindHelpFile), empty when there is none.
   const QString& HelpFile() const { return help_file_; }
-  /// The registry of built-in macros; null only if FormCreate failed before creating it.
-  MacroRegistry* Registry() { return registry_.get(); }
-  /// The scanner holding the template macros; null only if FormCreate failed before creating it.
-  TemplateScanner* Scanner() { return scanner_.get(); }
   /// The environment the window was built with.
   const MainformEnvironment& Environment() const { return environment_; }
 
@@ -100,7 +94,7 @@ class TTarvickMainform : public QWidget, public OptionSource {
   std::string GetMacroValue(std::string_view name) const;
   /// Asks whether to go on when value cells are blank; throws EAbort unless the answer is "&Yes".
   void CheckUndefinedMacros();
-  /// Forwards to the engine's GenerateUnit over the template, reporting success in an information box.
+  /// Writes the unit from the template to `target_path`, reporting success in an information box.
   void GenerateUnit(const std::string& target_path);
 
  public slots:
@@ -135,8 +129,7 @@ class TTarvickMainform : public QWidget, public OptionSource {
   MainformEnvironment environment_;
   QString title_;
   QString help_file_;
-  std::unique_ptr<MacroRegistry> registry_;
-  std::unique_ptr<TemplateScanner> scanner_;
+  std::unique_ptr<Generation> generation_;
 };
 
 }  // namespace tarvick

@@ -120,6 +120,16 @@ MessageRequest ErrorRequest(const QString& text) {
   return {QStringLiteral("Error"), DialogKind::Error, text, kOkButton};
 }
 
+QString ShortenedForBox(const QString& text) {
+  if (text.size() <= kBoxTextLimit) return text;
+  static const QString kGap = QStringLiteral(" ... ");
+  qsizetype head = (kBoxTextLimit - kGap.size()) / 2;
+  qsizetype tail = text.size() - (kBoxTextLimit - kGap.size() - head);
+  if (text.at(head - 1).isHighSurrogate()) --head;
+  if (text.at(tail).isLowSurrogate()) ++tail;
+  return text.left(head) + kGap + text.mid(tail);
+}
+
 DialogButton DefaultButton(const DialogButtons& buttons) { return buttons.ok ? DialogButton::Ok : DialogButton::Yes; }
 
 DialogButton EscapeButton(const DialogButtons& buttons) {
@@ -144,7 +154,8 @@ MessageDialog::MessageDialog(const MessageRequest& request, QWidget* parent)
   icon->setObjectName("IconLabel");
   icon->setPixmap(style()->standardIcon(pixmap, nullptr, this).pixmap(icon_size, icon_size));
   icon->setAlignment(Qt::AlignTop);
-  auto* text = new MessageText(request.text, this);
+  // Laying out a message of megabytes would take minutes and show nothing more.
+  auto* text = new MessageText(ShortenedForBox(request.text), this);
   text->setObjectName("TextLabel");
 
   auto* message_row = new QHBoxLayout;

@@ -43,6 +43,14 @@ MessageRequest InformationRequest(const QString& text);
 /// An error report: caption "Error", button "OK".
 MessageRequest ErrorRequest(const QString& text);
 
+/// Longest message text that a box shows whole, in UTF-16 code units.
+inline constexpr int kBoxTextLimit = 500;
+
+/// The text a box shows for `text`: the text itself up to kBoxTextLimit code units; a longer
+/// one (a whole template line may reach 64 MiB) keeps its start and its end, with " ... "
+/// between them in place of the middle, never splitting a character.
+QString ShortenedForBox(const QString& text);
+
 /// The button that Enter presses: "OK" if offered, else "&Yes".
 DialogButton DefaultButton(const DialogButtons& buttons);
 /// The answer of Escape and of the close box: "Cancel" if offered, else "&No", else "OK".

@@ -231,6 +231,10 @@ class TarvickCli : public ::testing::Test {
         const rlimit limit = {*file_size_limit_, *file_size_limit_};
         if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ChildFails("setrlimit");
       }
+      if (open_files_limit_) {
+        const rlimit limit = {*open_files_limit_, *open_files_limit_};
+        if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) ChildFails("setrlimit");
+      }
       if (without_root_ && ::geteuid() == 0 && !DropRoot()) ChildFails("become nobody");
       ::execve(argv[0], argv.data(), envp.data());
       ChildFails("execve");
@@ -292,8 +296,10 @@ class TarvickCli : public ::testing::Test {
   // The program that Run starts: the built one, or a copy that user nobody can reach.
   fs::path program_ = kProgram;
 #ifndef _WIN32
-  // Limits of the program's process: the largest file it may write, and whether it runs without root.
+  // Limits of the program's process: the largest file it may write, the files it may have open,
+  // and whether it runs without root.
   std::optional<rlim_t> file_size_limit_;
+  std::optional<rlim_t> open_files_limit_;
   bool without_root_ = false;
   // How a standard output given by path is opened besides for writing: emptied, appended to, or
   // neither (written from its start over what is there).
@@ -1270,6 +1276,37 @@ TEST_F(TarvickCli, ManifestErrorsNameFileAndLineAndWriteNothing) {
        good + "[../B]\n",
        {},
        "m.ini:5: The UNITNAME ../B must not contain a path separator or a NUL character."},
+#ifdef _WIN32
+      // A drive-relative name, or on NTFS an alternate data stream of a file C.
+      {"unit name with a colon",
+       good + "[C:evil]\n",
+       {},
+       "m.ini:5: The UNITNAME C:evil must not contain a path separator or a NUL character."},
+#endif
+      {"unit name of control characters only", good + "[\x01\v]\n", {}, "m.ini:5: The UNITNAME cannot be empty."},
+      {"section given twice once trimmed",
+       good + "[B]\n[b\v]\n",
+       {},
+       "m.ini:6: section [b] is given twice (first on line 5)"},
+      {"text after a section", good + "[B] x\n", {}, "m.ini:5: malformed line '[B] x" + malformed},
+      {"key given twice",
+       good + "datatype = Byte\n",
+       {},
+       "m.ini:5: datatype is given twice in section [A] (first on line 2)"},
+      {"setting given twice",
+       "[defaults]\noutput = a ; first\nOutput = b\n" + good,
+       {},
+       "m.ini:3: Output is given twice in section [defaults] (first on line 2)"},
+      {"empty key", good + " = v\n", {}, "m.ini:5: malformed line ' = v': a name is missing before '='"},
+      {"unclosed quote", good + "X = \", Y\n", {}, "m.ini:5: malformed line 'X = \", Y': the closing '\"' is missing"},
+      {"text after the closing quote",
+       good + "X = \"a\" b\n",
+       {},
+       "m.ini:5: malformed line 'X = \"a\" b': only a comment may follow the closing '\"'"},
+      {"NUL byte",
+       good + std::string("; a\0b\n[B]\n", 9),
+       {},
+       "m.ini:5: the line holds a NUL byte (a manifest is text)"},
       {"unknown option",
        good + "options = compare-proc, sorted\n",
        {},
@@ -1345,6 +1382,99 @@ TEST_F(TarvickCli, ManifestErrorsNameFileAndLineAndWriteNothing) {
     EXPECT_EQ(Snapshot(work_), before);
   }
 }
+
+TEST_F(TarvickCli, ManifestReadsIniAsPeopleWriteIt) {
+  // Each manifest gives unit A these values, written as people write INI files.
+  const std::vector<std::string> args = {"-D",
+                                         "UNITNAME=A",
+                                         "-D",
+                                         "DATATYPE=Integer",
+                                         "-D",
+                                         "LISTCLASSNAME=T;A#1",
+                                         "-D",
+                                         "USESCLAUSE=, Y",
+                                         "--compare-proc",
+                                         "--stdout"};
+  struct Case {
+    std::string name;
+    std::string manifest;
+  };
+  const std::vector<Case> cases = {
+      {"plain", "[A]\nDATATYPE = Integer\nLISTCLASSNAME = T;A#1\nUSESCLAUSE = , Y\noptions = compare-proc\n"},
+      {"byte-order mark and CR LF",
+       "\xEF\xBB\xBF[A]\r\nDATATYPE = Integer\r\nLISTCLASSNAME = T;A#1\r\nUSESCLAUSE = , Y\r\noptions = "
+       "compare-proc\r\n"},
+      {"comments after sections and values",
+       "[A] ; the list of integers\n"
+       "DATATYPE = Integer ; the item\n"
+       "LISTCLASSNAME = T;A#1\t# the class\n"
+       "USESCLAUSE = , Y #\n"
+       "options = compare-proc ; sorted\n"},
+      {"section comment without a blank",
+       "[A]; x\nDATATYPE=Integer\nLISTCLASSNAME=T;A#1\nUSESCLAUSE=, Y\noptions=compare-proc\n"},
+      {"values in double quotes",
+       "[A]\nDATATYPE = \"Integer\"\nLISTCLASSNAME = \"T;A#1\" ; quoted\nUSESCLAUSE = \", Y\"\noptions = "
+       "\"compare-proc\"\n"},
+  };
+  const Result single = Run(args);
+  ASSERT_EQ(single.status, 0) << single.err;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(work_);
+    fs::create_directories(work_);
+    WriteBytes(work_ / "m.ini", c.manifest);
+    const Result result = Run({"--manifest", "m.ini"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, "1 unit: 1 written, 0 unchanged\n");
+    EXPECT_TRUE(ReadBytes(work_ / UnitFile("A")) == single.out);
+  }
+}
+
+// A section names its unit by the rule of every unit name: the value is trimmed of control
+// characters and blanks, and names a file in the output directory.
+TEST_F(TarvickCli, ManifestUnitNamesFollowTheRuleOfASingleRun) {
+  WriteBytes(work_ / "m.ini", "[\vB\x01]\nDATATYPE = Integer\nLISTCLASSNAME = TB\nUSESCLAUSE = , Y\n");
+  const Result single = Run({"-D", "UNITNAME=\vB\x01", "-D", "DATATYPE=Integer", "-D", "LISTCLASSNAME=TB", "-D",
+                             "USESCLAUSE=, Y", "-o", "single"});
+  ASSERT_EQ(single.status, 0) << single.err;
+  const Result result = Run({"--manifest", "m.ini"});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(Snapshot(work_ / "single"),
+            (std::map<std::string, std::string>{{UnitFile("B"), ReadBytes(work_ / "single" / UnitFile("B"))}}));
+  EXPECT_TRUE(ReadBytes(work_ / UnitFile("B")) == ReadBytes(work_ / "single" / UnitFile("B")));
+}
+
+// A unit that cannot be written keeps every unit of the run from being replaced.
+TEST_F(TarvickCli, ManifestReplacesNoUnitWhenOneCannotBeWritten) {
+  WriteBytes(work_ / "m.ini", "[defaults]\nallow-undefined = true\nDATATYPE = Integer\n[A]\n[B]\n[C]\n");
+  WriteBytes(work_ / UnitFile("A"), "old A\r\n");
+  WriteBytes(work_ / UnitFile("C"), "old C\r\n");
+  // What stands in the way of B's file is a directory.
+  fs::create_directory(work_ / UnitFile("B"));
+  const auto before = Snapshot(work_);
+  const Result result = Run({"--manifest", "m.ini"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err,
+            "tarvick-cli: m.ini:5: unit B: Cannot create file " + UnitPath(".", "B") + ": " + kIsADirectory + "\n");
+  EXPECT_EQ(Snapshot(work_), before);
+}
+
+#ifdef _WIN32
+TEST_F(TarvickCli, ManifestOfMoreUnitsThanFilesOpenAtOnce) { GTEST_SKIP() << "POSIX RLIMIT_NOFILE"; }
+#else
+// Every unit is written before any is put in place, but not every file is open at once.
+TEST_F(TarvickCli, ManifestOfMoreUnitsThanFilesOpenAtOnce) {
+  std::string manifest = "[defaults]\nallow-undefined = true\n";
+  for (int i = 0; i < 100; ++i) manifest += "[U" + std::to_string(i) + "]\n";
+  WriteBytes(work_ / "m.ini", manifest);
+  open_files_limit_ = 32;
+  const Result result = Run({"--manifest", "m.ini"});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out, "100 units: 100 written, 0 unchanged\n");
+  EXPECT_EQ(Snapshot(work_).size(), 101U);
+}
+#endif
 
 TEST_F(TarvickCli, ManifestPathsAreRelativeToTheManifest) {
   // The same manifest named relatively from above it, from beside it and absolutely.

@@ -264,7 +264,6 @@ TEST(ExpandTemplateBytes, ReadsTheDateAtEveryReference) {
     date.tm_mday += calls++;
     return date;
   });
-  registry.RegisterBuiltinMacros();
   TemplateScanner scanner(registry, table);
   std::string out;
   ExpandTemplateBytes(scanner, "<!DATE> <!date>\r\n<!DATE>", 1 << 20, [&](std::string_view piece) { out += piece; });

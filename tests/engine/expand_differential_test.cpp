@@ -69,7 +69,6 @@ TEST(ExpandMacros, AgreesWithLiteralAlgorithmOnRandomInput) {
       }
       FixedOptions options;
       MacroRegistry registry(table, options, [] { return std::tm{}; });
-      registry.RegisterBuiltinMacros();
       TemplateScanner scanner(registry, table, c.limits);
       for (int i = 0; i < 10; ++i) {
         const std::string line = RandomText(rng, kAlphabet, c.max_line);

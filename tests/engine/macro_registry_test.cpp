@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <optional>
+#include <type_traits>
 
 #include "engine/macro_error.hpp"
 #include "engine/name_compare.hpp"
@@ -20,12 +21,20 @@ using testing::Engine;
 using ::testing::StrEq;
 using ::testing::ThrowsMessage;
 
-TEST(MacroRegistry, RegistersBuiltinsOnceInOrder) {
-  Engine e;
-  e.registry.RegisterBuiltinMacros();
+// The built-in routines refer to the registry's own options and date source: a copy would reach the original's.
+static_assert(!std::is_copy_constructible_v<MacroRegistry> && !std::is_copy_assignable_v<MacroRegistry>);
+
+TEST(MacroRegistry, IsCompleteWhenConstructed) {
+  VectorMacroTable table;
+  const FixedOptions options(true, false, true);
+  const MacroRegistry registry(table, options, testing::FixedDate);
   std::vector<std::string> names;
-  for (const auto& m : e.registry.BuiltinMacros()) names.push_back(m.name);
+  for (const auto& m : registry.BuiltinMacros()) names.push_back(m.name);
   EXPECT_THAT(names, ::testing::ElementsAre("DATE", "VERSION", "DEFINES"));
+  EXPECT_EQ(registry.GetMacroValue("DATE"), "03/05/24");
+  EXPECT_EQ(registry.GetMacroValue("defines"), "{$DEFINE TVK_OWNSOBJECTS}\r\n{$DEFINE TVK_USECOMPAREPROC}");
+  for (const char* name : {"DATE", "version", "Defines"}) EXPECT_TRUE(IsBuiltinMacro(name)) << name;
+  for (const char* name : {"DATE ", "UNITNAME", ""}) EXPECT_FALSE(IsBuiltinMacro(name)) << name;
 }
 
 TEST(GetMacroValue, BuiltinsWinOverRowsInAnyLetterCase) {

@@ -5,6 +5,7 @@
 
 #include "engine/macro_error.hpp"
 #include "engine_fixture.hpp"
+#include "literal_expander.hpp"
 
 namespace tarvick {
 namespace {
@@ -217,7 +218,8 @@ TEST(FindCharFrom, CountsFromOne) {
     std::size_t start;
     std::size_t expected;
   } cases[] = {{"a>b>", 1, 2}, {"a>b>", 2, 2}, {"a>b>", 3, 4}, {"a>b>", 5, 0}, {"abc", 1, 0}, {"", 1, 0}};
-  for (const Case& c : cases) EXPECT_EQ(FindCharFrom('>', c.text, c.start), c.expected) << c.text << " " << c.start;
+  for (const Case& c : cases)
+    EXPECT_EQ(testing::FindCharFrom('>', c.text, c.start), c.expected) << c.text << " " << c.start;
 }
 
 }  // namespace

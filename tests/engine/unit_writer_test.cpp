@@ -11,6 +11,7 @@
 
 #include "engine/generate.hpp"
 #include "engine/macro_error.hpp"
+#include "engine/process_setup.hpp"
 #include "engine/target_path.hpp"
 #include "engine_fixture.hpp"
 #include "file_fixture.hpp"
@@ -64,6 +65,83 @@ TEST(SplitTargetPath, PosixRules) {
     const PathParts parts = SplitTargetPath(c.path, PathStyle::Posix);
     EXPECT_EQ(parts.file, c.file) << c.path;
     EXPECT_EQ(parts.directory, c.directory) << c.path;
+  }
+}
+
+using StagedWriterTest = testing::TempDirTest;
+
+TEST_F(StagedWriterTest, CommitReplacesEveryTargetInOneGo) {
+  WriteFile(Path("A.pas"), "old A");
+  StagedWriter writer;
+  const std::size_t a = writer.Add(Path("A.pas"));
+  const std::size_t b = writer.Add(Path("B.pas"));
+  writer.Write(b, "new ");
+  writer.Write(a, "new A");
+  writer.Write(b, "B");
+  // Until the commit, the targets are as they were.
+  EXPECT_EQ(ReadFile(Path("A.pas")), "old A");
+  EXPECT_FALSE(fs::exists(Path("B.pas")));
+  writer.Commit();
+  EXPECT_EQ(ReadFile(Path("A.pas")), "new A");
+  EXPECT_EQ(ReadFile(Path("B.pas")), "new B");
+  EXPECT_THAT(Entries(), ElementsAre("A.pas", "B.pas"));
+}
+
+TEST_F(StagedWriterTest, NothingChangesWithoutCommit) {
+  WriteFile(Path("A.pas"), "old A");
+  {
+    StagedWriter writer;
+    writer.Write(writer.Add(Path("A.pas")), "new A");
+    writer.Write(writer.Add(Path("B.pas")), "new B");
+  }
+  EXPECT_EQ(ReadFile(Path("A.pas")), "old A");
+  EXPECT_THAT(Entries(), ElementsAre("A.pas"));
+}
+
+TEST_F(StagedWriterTest, TargetThatCannotBeCreatedFailsAtOnce) {
+  fs::create_directory(Path("B.pas"));
+  StagedWriter writer;
+  writer.Write(writer.Add(Path("A.pas")), "new A");
+  EXPECT_THAT([&] { writer.Add(Path("B.pas")); },
+              ThrowsMessage<FileError>(StrEq("Cannot create file " + Path("B.pas"))));
+}
+
+TEST_F(StagedWriterTest, FailedReplacementNamesItsFile) {
+  StagedWriter writer;
+  writer.Write(writer.Add(Path("A.pas")), "new A");
+  writer.Write(writer.Add(Path("B.pas")), "new B");
+  writer.Write(writer.Add(Path("C.pas")), "new C");
+  // B's place is taken by a directory after its file was started.
+  fs::create_directory(Path("B.pas"));
+  fs::create_directory(Path("B.pas/inside"));
+  EXPECT_THROW(writer.Commit(), FileError);
+  EXPECT_EQ(writer.FailedFile(), 1U);
+  // What a failure during the commit leaves: the files before it replaced, the ones after it not.
+  EXPECT_EQ(ReadFile(Path("A.pas")), "new A");
+  EXPECT_FALSE(fs::exists(Path("C.pas")));
+  EXPECT_THAT(Entries(), ElementsAre("A.pas", "B.pas"));
+}
+
+// Held lines are joined for the whole-buffer way; a line holding a byte that would split it
+// there (CR, LF, NUL) keeps it, as the line rules of held lines say.
+TEST(ExpandUnit, HeldLinesGiveWhatEachLineExpandsTo) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> lines;
+    std::string bytes;
+  } cases[] = {
+      {"no lines", {}, ""},
+      {"one empty line", {""}, "\r\n"},
+      {"empty lines at the end", {"<!X>", "", ""}, "v\r\n\r\n\r\n"},
+      {"references and plain lines", {"a <!x>!", "plain", "<<!X>"}, "a v!\r\nplain\r\n<v\r\n"},
+      {"CR inside a line", {"a\rb <!X>", "c"}, "a\rb v\r\nc\r\n"},
+      {"LF inside a line", {"<!X>\n<!X>"}, "v\nv\r\n"},
+      {"NUL inside a line", {std::string("<!X>\0<!X>", 9), "end"}, std::string("v\0v\r\nend\r\n", 10)},
+  };
+  for (const Case& c : cases) {
+    testing::Engine e;
+    e.SetRows({{"X", "v"}});
+    EXPECT_EQ(ExpandUnit(c.lines, e.scanner), c.bytes) << c.name;
   }
 }
 

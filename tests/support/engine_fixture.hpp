@@ -25,9 +25,8 @@ inline std::tm FixedDate() {
 
 /// A table, options, registry and scanner wired together as a front end wires them.
 struct Engine {
-  explicit Engine(ExpansionLimits limits = {}) : registry(table, options, FixedDate), scanner(registry, table, limits) {
-    registry.RegisterBuiltinMacros();
-  }
+  explicit Engine(ExpansionLimits limits = {})
+      : registry(table, options, FixedDate), scanner(registry, table, limits) {}
 
   /// Gives the table one row per (name, value) pair.
   void SetRows(std::initializer_list<std::pair<std::string, std::string>> rows) {

@@ -5,6 +5,12 @@
 
 namespace tarvick::testing {
 
+std::size_t FindCharFrom(char c, std::string_view text, std::size_t start) {
+  if (start == 0 || start > text.size()) return 0;
+  const std::size_t hit = text.find(c, start - 1);
+  return hit == std::string_view::npos ? 0 : hit + 1;
+}
+
 void LiteralExpandMacros(std::string& line, const MacroRegistry& registry, const ExpansionLimits& limits) {
   const std::size_t max_replacements = limits.ReplacementsFor(line.size());
   const std::size_t max_length = limits.LengthFor(line.size());

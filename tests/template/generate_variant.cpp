@@ -49,18 +49,17 @@ int main(int argc, char** argv) {
     const tarvick::FixedOptions options = ParseOptions(argv[6]);
     const std::vector<std::string> lines = tarvick::DefaultTemplateLines();
     tarvick::VectorMacroTable table;
-    tarvick::MacroRegistry registry(table, options);
-    tarvick::TemplateScanner scanner(registry, table);
-    scanner.BuildMacroLists(lines);
+    tarvick::Generation generation(table, options);
+    generation.Discover(lines);
     const std::pair<const char*, const char*> values[] = {
         {"UNITNAME", argv[2]}, {"DATATYPE", argv[3]}, {"LISTCLASSNAME", argv[4]}, {"USESCLAUSE", argv[5]}};
     for (const auto& [name, value] : values) {
-      const int row = table.IndexOf(name);
+      const int row = generation.MacroRow(name);
       if (row < 0) throw std::runtime_error(std::string("the template has no macro ") + name);
       table.SetValueCell(row, value);
     }
-    const std::string path = tarvick::FormTargetPath(argv[1], tarvick::ResolveUnitName(registry));
-    tarvick::GenerateUnit(lines, scanner, path, [](const std::string& message) { std::cout << message << "\n"; });
+    const std::string path = tarvick::FormTargetPath(argv[1], generation.UnitName());
+    generation.Write(lines, path, [](const std::string& message) { std::cout << message << "\n"; });
   } catch (const std::exception& e) {
     std::cerr << e.what() << "\n";
     return 1;

@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -27,7 +28,7 @@ inline std::unique_ptr<TTarvickMainform> MakeMainform(MessageLog& log, const QSt
     log.shown.push_back(request);
     return log.answer;
   };
-  environment.open_help = [&log](const QUrl& url) {
+  environment.open_help = [&log](const QUrl& url, const std::function<void()>&) {
     log.opened.push_back(url);
     return true;
   };

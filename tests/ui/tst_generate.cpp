@@ -51,7 +51,7 @@ std::unique_ptr<TTarvickMainform> MakeWindow(Script& script, const QStringList& 
     script.answers.pop_front();
     return answer;
   };
-  environment.open_help = [](const QUrl&) { return true; };
+  environment.open_help = [](const QUrl&, const std::function<void()>&) { return true; };
   // A fixed day, so that a run across midnight generates what Expected computes.
   environment.today = tarvick::testing::FixedDate;
   environment.choose_directory = [&script](const std::string& start) {

@@ -3,7 +3,9 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "mainform_fixture.hpp"
 #include "ui/app_paths.hpp"
@@ -89,13 +91,60 @@ class tst_Help : public QObject {
     MessageLog log;
     auto window = MakeMainform(log, dir_ + "/bin/tarvick");
     tarvick::MainformEnvironment environment = window->Environment();
-    environment.open_help = [](const QUrl&) { return false; };
+    environment.open_help = [](const QUrl&, const std::function<void()>&) { return false; };
     window.reset();
     window = std::make_unique<tarvick::TTarvickMainform>(environment);
     QTest::mouseClick(window->HelpButton, Qt::LeftButton);
     QCOMPARE(log.shown.size(), size_t{1});
     QCOMPARE(log.shown[0].kind, DialogKind::Error);
     QCOMPARE(log.shown[0].caption, QString("Tarvick"));
+    QCOMPARE(log.shown[0].text, "Cannot open the help file " + dir_ + "/bin/tarvick.html.");
+  }
+
+  // Help is looked up whatever becomes of the template: it works when there is a manual and is
+  // disabled when there is none.
+  void helpAfterAMalformedTemplate_data() {
+    QTest::addColumn<bool>("manual");
+    QTest::newRow("with a manual") << true;
+    QTest::newRow("without a manual") << false;
+  }
+  void helpAfterAMalformedTemplate() {
+    QFETCH(bool, manual);
+    if (manual) Write(dir_ + "/bin/tarvick.html", "<html></html>");
+    Write(dir_ + "/bad.tpl", "<!OK>\n<!BROKEN\n");
+    MessageLog log;
+    auto window = MakeMainform(log, dir_ + "/bin/tarvick", {dir_ + "/bad.tpl"});
+    QCOMPARE(log.shown.size(), size_t{1});
+    QCOMPARE(log.shown[0].text, QString("Macro delimiter \">\" not found in line BROKEN."));
+    QCOMPARE(window->HelpButton->isEnabled(), manual);
+    QCOMPARE(window->HelpFile(), manual ? dir_ + "/bin/tarvick.html" : QString());
+    if (!manual) return;
+    QTest::mouseClick(window->HelpButton, Qt::LeftButton);
+    QCOMPARE(log.opened, std::vector<QUrl>{QUrl::fromLocalFile(dir_ + "/bin/tarvick.html")});
+  }
+
+  // A handler that fails late reports to the window that started it, and to nothing once that
+  // window is gone.
+  void lateFailureReachesTheWindowThatAsked() {
+    Write(dir_ + "/bin/tarvick.html", "<html></html>");
+    std::vector<std::function<void()>> late;
+    MessageLog log;
+    tarvick::MainformEnvironment environment = MakeMainform(log, dir_ + "/bin/tarvick")->Environment();
+    environment.open_help = [&late](const QUrl&, std::function<void()> on_late_failure) {
+      late.push_back(std::move(on_late_failure));
+      return true;
+    };
+    auto first = std::make_unique<tarvick::TTarvickMainform>(environment);
+    auto second = std::make_unique<tarvick::TTarvickMainform>(environment);
+    QTest::mouseClick(first->HelpButton, Qt::LeftButton);
+    QTest::mouseClick(second->HelpButton, Qt::LeftButton);
+    QCOMPARE(late.size(), size_t{2});
+    QVERIFY(log.shown.empty());
+    second.reset();
+    late[1]();
+    QVERIFY(log.shown.empty());
+    late[0]();
+    QCOMPARE(log.shown.size(), size_t{1});
     QCOMPARE(log.shown[0].text, "Cannot open the help file " + dir_ + "/bin/tarvick.html.");
   }
 

@@ -50,7 +50,6 @@ class tst_TTarvickMainform : public QObject {
   void helpButton();
   void errorBox_data();
   void errorBox();
-  void globalReference();
   void closeButtonCloses();
 
  private:
@@ -295,7 +294,7 @@ void tst_TTarvickMainform::startUp_data() {
                              << kDefaultMacros << 0 << false;
   QTest::newRow("malformed template") << QStringList{"@bad.tpl"} << QByteArray("<!OK>\n<!BROKEN")
                                       << "Macro delimiter \">\" not found in line BROKEN." << error << kInitialNames
-                                      << 120 << true;
+                                      << 120 << false;
 }
 
 void tst_TTarvickMainform::startUp() {
@@ -356,10 +355,8 @@ void tst_TTarvickMainform::unreadableFile() {
   QCOMPARE(NameColumn(*window), kInitialNames);
   QCOMPARE(window->MacroGrid->columnWidth(0), 120);
   QCOMPARE(window->UnitTemplate->Lines(), tarvick::DefaultTemplateLines());
-  QVERIFY(window->HelpButton->isEnabled());
-  window->HelpButton->click();
-  QCOMPARE(log.opened.size(), std::size_t{0});
-  QCOMPARE(log.shown.size(), std::size_t{1});
+  // The help file is looked up all the same; there is none beside this program.
+  QVERIFY(!window->HelpButton->isEnabled());
 }
 
 void tst_TTarvickMainform::helpButton_data() {
@@ -421,14 +418,6 @@ void tst_TTarvickMainform::errorBox() {
   QCOMPARE(log.shown[0].kind, DialogKind::Error);
   QCOMPARE(log.shown[0].text, message);
   QVERIFY(log.shown[0].buttons.ok && !log.shown[0].buttons.cancel);
-}
-
-void tst_TTarvickMainform::globalReference() {
-  MessageLog log;
-  auto window = MakeMainform(log, program_);
-  QCOMPARE(TTarvickMainform::Instance(), window.get());
-  window.reset();
-  QCOMPARE(TTarvickMainform::Instance(), nullptr);
 }
 
 void tst_TTarvickMainform::closeButtonCloses() {

@@ -42,6 +42,8 @@ class tst_MessageDialog : public QObject {
   void fitsOnTheScreen_data();
   void fitsOnTheScreen();
   void shortTextStaysOnOneLine();
+  void longTextIsShortenedInTheMiddle_data();
+  void longTextIsShortenedInTheMiddle();
   void usesTheWindowFont();
 };
 
@@ -179,7 +181,33 @@ void tst_MessageDialog::fitsOnTheScreen() {
                                                 .arg(area.height())));
   QVERIFY2((frame.center() - area.center()).manhattanLength() <= 2, "the box is centred");
   QVERIFY(frame.contains(text_rect.translated(frame.topLeft())));
-  QCOMPARE(shown, text);
+  QCOMPARE(shown, tarvick::ShortenedForBox(text));
+}
+
+void tst_MessageDialog::longTextIsShortenedInTheMiddle_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<QString>("shown");
+  const QString limit(tarvick::kBoxTextLimit, u'a');
+  QTest::newRow("at the limit") << limit << limit;
+  QTest::newRow("one over the limit") << "S" + QString(tarvick::kBoxTextLimit - 1, u'x') + "E"
+                                      << "S" + QString(246, u'x') + " ... " + QString(247, u'x') + "E";
+  // A whole template line in a message: 16 million characters.
+  const QString message = "Macro delimiter \">\" not found in line ";
+  QTest::newRow("a line of 16 million characters")
+      << message + QString(16 << 20, u'L') + "<!END."
+      << message + QString(247 - message.size(), u'L') + " ... " + QString(242, u'L') + "<!END.";
+  // U+1F600 is a pair of UTF-16 code units; neither side of the gap splits one.
+  const QString pair = QString::fromUcs4(U"\U0001F600");
+  QTest::newRow("pairs at both cuts") << QString(246, u'x') + pair + QString(500, u'y') + pair + QString(247, u'z')
+                                      << QString(246, u'x') + " ... " + QString(247, u'z');
+}
+
+void tst_MessageDialog::longTextIsShortenedInTheMiddle() {
+  QFETCH(QString, text);
+  QFETCH(QString, shown);
+  QCOMPARE(tarvick::ShortenedForBox(text), shown);
+  tarvick::MessageDialog dialog(tarvick::ErrorRequest(text));
+  QCOMPARE(dialog.findChild<QLabel*>("TextLabel")->text(), shown);
 }
 
 void tst_MessageDialog::shortTextStaysOnOneLine() {

@@ -51,10 +51,18 @@ void AtomicFileWriter::Write(std::string_view bytes) {
 }
 
 void AtomicFileWriter::Commit() {
+  Finish();
+  Replace();
+}
+
+void AtomicFileWriter::Finish() {
   if (std::error_code error = temp_.Finish(target_exists_ ? &final_path_ : nullptr)) {
     temp_.Remove();
     throw FileError(std::string(messages::kStreamWriteError), error);
   }
+}
+
+void AtomicFileWriter::Replace() {
   if (std::error_code error = temp_.RenameOver(final_path_)) {
     temp_.Remove();
     ThrowCreate(target_, error);

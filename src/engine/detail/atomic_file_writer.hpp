@@ -26,13 +26,17 @@ class AtomicFileWriter {
   /// Appends bytes; throws FileError "Stream write error" when writing stops short.
   void Write(std::string_view bytes);
 
-  /// Closes the file, flushing it to the disk first when it replaces an existing target, and
-  /// puts it in the target's place; throws FileError "Stream write error" when the data cannot
-  /// be written or flushed, "Cannot create file %s" when the target cannot be replaced.
+  /// Finish, then Replace.
   void Commit();
 
-  /// The path of the temporary file (for tests and diagnostics).
-  const std::string& TempPath() const { return temp_.Path(); }
+  /// Closes the file, flushing it to the disk first when it replaces an existing target; throws
+  /// FileError "Stream write error" when the data cannot be written or flushed (the temporary
+  /// file is then removed).
+  void Finish();
+
+  /// Puts the finished file in the target's place; throws FileError "Cannot create file %s"
+  /// when the target cannot be replaced (the temporary file is then removed).
+  void Replace();
 
  private:
   std::string target_;

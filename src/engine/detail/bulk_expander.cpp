@@ -106,22 +106,33 @@ class Output {
 // would join, an unknown name, a missing '>', a line that reaches the length bound - sends the
 // whole line through ExpandLineInto, which gives the exact result or error. A line takes at
 // most one replacement per 3 bytes here, so the replacement bound is never reached.
+//
+// BulkExpander<false> passes its output on as it goes. BulkExpander<true>, the detached
+// expander, runs on another thread: it keeps its output until PassOn, resolves names only by
+// the values it is given and never reaches the registry, and stops at the start of the first
+// line that needs it.
+template <bool kDetached>
 class BulkExpander {
  public:
   // Expands `bytes`, which start at the start of a line, passing the output to `sink` about
   // `piece_size` bytes at a time.
-  BulkExpander(const TemplateScanner& scanner, std::string_view bytes, std::size_t piece_size, const OutputSink& sink)
-      : BulkExpander(scanner, bytes, piece_size, sink, piece_size + (piece_size >> 3) + 4096) {}
+  BulkExpander(const TemplateScanner& scanner, std::string_view bytes, std::size_t piece_size,
+               const OutputSink& sink) requires(!kDetached)
+      : BulkExpander(scanner, bytes, piece_size, &sink, piece_size + (piece_size >> 3) + 4096) {}
 
-  // Expands `bytes` on another thread: it keeps all output until the end, resolves names only
-  // by `values` and never reaches the registry, and stops at the start of the first line that
-  // needs it. Gives up when `cancel` is set.
-  BulkExpander(const TemplateScanner& scanner, std::string_view bytes, const OutputSink& sink,
-               detail::SpellingMap<Resolution>&& values, const std::atomic<bool>& cancel)
-      : BulkExpander(scanner, bytes, ~std::size_t{0}, sink, bytes.size() + (bytes.size() >> 2) + 4096) {
+  // Expands `bytes` by `values` alone; gives up when `cancel` is set.
+  BulkExpander(const TemplateScanner& scanner, std::string_view bytes, detail::SpellingMap<Resolution>&& values,
+               const std::atomic<bool>& cancel) requires kDetached
+      : BulkExpander(scanner, bytes, ~std::size_t{0}, nullptr, bytes.size() + (bytes.size() >> 2) + 4096) {
     resolved_ = std::move(values);
-    detached_ = true;
     cancel_ = &cancel;
+  }
+
+  // Passes the output of a detached expansion to `sink`: what it expanded, then the template
+  // bytes after it that stand as they are.
+  void PassOn(const OutputSink& sink) const requires kDetached {
+    if (!out_.Empty()) sink(out_.View());
+    if (!kept_tail_.empty()) sink(kept_tail_);
   }
 
   // True when the template ended at a NUL in these bytes.
@@ -131,7 +142,7 @@ class BulkExpander {
 
   void Run() {
     for (std::size_t block = 0; block < size_; block += 64) {
-      if (cancel_ != nullptr && cancel_->load(std::memory_order_relaxed)) return;
+      if (kDetached && cancel_->load(std::memory_order_relaxed)) return;
       if (skip_to_ >= block + 64) {
         // A line that the line expander took ends beyond this block.
         block = (skip_to_ & ~std::size_t{63}) - 64;
@@ -172,7 +183,7 @@ class BulkExpander {
  private:
   static constexpr std::size_t kUnknown = ~std::size_t{0};
 
-  BulkExpander(const TemplateScanner& scanner, std::string_view bytes, std::size_t piece_size, const OutputSink& sink,
+  BulkExpander(const TemplateScanner& scanner, std::string_view bytes, std::size_t piece_size, const OutputSink* sink,
                std::size_t capacity)
       : scanner_(scanner),
         bytes_(bytes),
@@ -269,7 +280,7 @@ class BulkExpander {
       out_.Truncate(out_line_start_);
       copy_from_ = line_start_;
     }
-    if (detached_) {
+    if constexpr (kDetached) {
       // Another thread must not reach the registry: the caller goes on from here.
       stopped_at_ = line_start_;
       return size_;
@@ -290,10 +301,15 @@ class BulkExpander {
   }
 
   // Passes on the output so far and then the template bytes up to `upto`, which stand as they are.
+  // Detached, the output stays until PassOn: with no piece size, this is called once, at the end.
   void Flush(std::size_t upto) {
-    if (!out_.Empty()) sink_(out_.View());
-    out_.Clear();
-    if (upto > copy_from_) sink_(bytes_.substr(copy_from_, upto - copy_from_));
+    if constexpr (kDetached) {
+      if (upto > copy_from_) kept_tail_ = bytes_.substr(copy_from_, upto - copy_from_);
+    } else {
+      if (!out_.Empty()) (*sink_)(out_.View());
+      out_.Clear();
+      if (upto > copy_from_) (*sink_)(bytes_.substr(copy_from_, upto - copy_from_));
+    }
     copy_from_ = upto;
   }
 
@@ -302,7 +318,7 @@ class BulkExpander {
   const Value* Resolve(std::string_view name, bool& remember) {
     Resolution* known = resolved_.Find(name);
     if (known == nullptr) {
-      if (detached_) return nullptr;
+      if constexpr (kDetached) return nullptr;
       known = &resolved_.Insert(name, ResolutionOf(scanner_.Registry(), name));
     }
     switch (known->kind) {
@@ -324,7 +340,7 @@ class BulkExpander {
   std::size_t size_;
   std::size_t piece_size_;
   std::size_t max_line_length_;
-  const OutputSink& sink_;
+  const OutputSink* sink_;  // null when detached
   Output out_;
   std::size_t skip_to_ = 0;          // stops before this are done with
   std::size_t after_break_ = 0;      // just after the last CR or LF of the blocks scanned
@@ -337,8 +353,8 @@ class BulkExpander {
   Recent recent_;
   std::optional<Value> builtin_;
   std::string line_;
-  bool detached_ = false;
   const std::atomic<bool>* cancel_ = nullptr;
+  std::string_view kept_tail_;
   bool ended_at_nul_ = false;
   std::size_t stopped_at_;
 };
@@ -364,20 +380,18 @@ void ExpandTemplateBytes(const TemplateScanner& scanner, std::string_view bytes,
   // This thread also passes on all the output, so it takes a little less of the expanding.
   const std::size_t split = detail::ParallelSplit(bytes, scanner.ParallelFrom(), 0.47);
   if (split == 0) {
-    BulkExpander(scanner, bytes, piece_size, sink).Run();
+    BulkExpander<false>(scanner, bytes, piece_size, sink).Run();
     return;
   }
   // The second half expands on another thread into memory while this one expands the first
   // half and passes it on; then the second half's output follows, and whatever the other
   // thread had to leave is expanded here.
-  std::vector<std::string_view> kept;
-  const OutputSink keep = [&kept](std::string_view piece) { kept.push_back(piece); };
   std::atomic<bool> cancel{false};
-  BulkExpander second(scanner, bytes.substr(split), keep, TemplateMacroValues(scanner), cancel);
+  BulkExpander<true> second(scanner, bytes.substr(split), TemplateMacroValues(scanner), cancel);
   bool ended = false;
   detail::RunBeside(
       [&] {
-        BulkExpander first(scanner, bytes.substr(0, split), piece_size, sink);
+        BulkExpander<false> first(scanner, bytes.substr(0, split), piece_size, sink);
         try {
           first.Run();
         } catch (...) {
@@ -390,9 +404,9 @@ void ExpandTemplateBytes(const TemplateScanner& scanner, std::string_view bytes,
       },
       [&] { second.Run(); });
   if (ended) return;
-  for (const std::string_view piece : kept) sink(piece);
+  second.PassOn(sink);
   if (second.StoppedAt() < bytes.size() - split) {
-    BulkExpander(scanner, bytes.substr(split + second.StoppedAt()), piece_size, sink).Run();
+    BulkExpander<false>(scanner, bytes.substr(split + second.StoppedAt()), piece_size, sink).Run();
   }
 }
 

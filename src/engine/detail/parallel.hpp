@@ -20,7 +20,9 @@ inline constexpr std::size_t kParallelFrom = std::size_t{8} << 20;
 
 /// kParallelFrom where the machine has two cores or more, else a size no file reaches.
 inline std::size_t DefaultParallelFrom() {
-  return std::thread::hardware_concurrency() >= 2 ? kParallelFrom : ~std::size_t{0};
+  // Asked once: the system answers by reading a file, and a manifest makes a scanner per unit.
+  static const std::size_t from = std::thread::hardware_concurrency() >= 2 ? kParallelFrom : ~std::size_t{0};
+  return from;
 }
 
 /// Where to cut `bytes` in two, just after the line break that ends the line at `share` of

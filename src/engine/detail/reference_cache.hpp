@@ -40,7 +40,8 @@ class ReferenceCache {
   /// Remembers `name` (1 to kMaxName bytes, no '>') with its value.
   void Remember(std::string_view name, T value) {
     Entry* set = &entries_[Set(name.data()) * 2];
-    set[1] = set[0];
+    // An unused first entry has no pattern to hand on, and the second is unused too.
+    if (set[0].length != 0) set[1] = set[0];
     Entry& entry = set[0];
     std::memset(entry.pattern, 0, sizeof entry.pattern);
     std::memcpy(entry.pattern, name.data(), name.size());
@@ -71,7 +72,8 @@ class ReferenceCache {
   }
 
   static constexpr std::size_t kSets = 256;
-  std::array<Entry, kSets * 2> entries_{};
+  // Only the lengths are set up front: a pattern is read only once its entry has a length.
+  std::array<Entry, kSets * 2> entries_;
 };
 
 }  // namespace tarvick::detail

@@ -1,0 +1,9 @@
+#include "engine/process_setup.hpp"
+
+#include "engine/detail/platform.hpp"
+
+namespace tarvick {
+
+void IgnoreFileSizeSignal() { platform::IgnoreFileSizeSignal(); }
+
+}  // namespace tarvick

@@ -1,0 +1,10 @@
+#pragma once
+
+// What a program that writes units sets up once, at start-up.
+namespace tarvick {
+
+/// Makes a unit that would pass the process's file-size limit a "Stream write error" instead
+/// of the end of the process (SIGXFSZ); call once at start-up.
+void IgnoreFileSizeSignal();
+
+}  // namespace tarvick
