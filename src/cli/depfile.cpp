@@ -67,15 +67,15 @@ std::string DepfileText(std::string_view depfile_path, const std::vector<Depende
 }
 
 void WriteDepfile(const std::string& depfile_path, std::string_view text) {
+  std::string path = depfile_path;
 #ifdef _WIN32
   // The file is replaced with ReplaceFileW, which fails ("Directory name invalid") when the last
   // separator of the path is "/"; unit paths always end in "\NAME.PAS". Both name the same file.
-  std::string path = depfile_path;
   std::replace(path.begin(), path.end(), '/', '\\');
-  WriteUnitBytes(path, text);
-#else
-  WriteUnitBytes(depfile_path, text);
 #endif
+  StagedWriter writer;
+  writer.Write(writer.Add(path), text);
+  writer.Commit();
 }
 
 }  // namespace tarvick::cli
