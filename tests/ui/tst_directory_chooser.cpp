@@ -1,8 +1,10 @@
+#ifndef _WIN32
 #include <fcntl.h>
 #include <grp.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <QComboBox>
 #include <QDir>
@@ -43,6 +45,10 @@ class tst_DirectoryChooser : public QObject {
   // program is copied to a directory that "nobody" can reach (the build tree may lie below one
   // that only its owner can enter) and runs only `function` there.
   static void RunAsNobody(const char* function) {
+#ifdef _WIN32
+    (void)function;
+    QSKIP("Windows has no user \"nobody\"");
+#else
     QTemporaryDir place(QDir::tempPath() + "/tarvick-nobody-XXXXXX");
     QVERIFY(place.isValid());
     const QString dir = place.path();
@@ -88,6 +94,7 @@ class tst_DirectoryChooser : public QObject {
     }
     QVERIFY2(WIFEXITED(status) && WEXITSTATUS(status) == 0, log.constData());
     QVERIFY2(log.contains("PASS   : tst_DirectoryChooser::" + QByteArray(function) + "()"), log.constData());
+#endif
   }
 
   QTemporaryDir temp_;
@@ -241,6 +248,9 @@ class tst_DirectoryChooser : public QObject {
   // "~/x" lands in the home directory and a relative name in the directory the list shows;
   // the returned text names where the directory was made.
   void typedNamesLandWhereTheUserMeansThem() {
+#ifdef _WIN32
+    QSKIP("\"~\" and HOME are a Unix desktop's: Windows has neither");
+#endif
     const QByteArray old_home = qgetenv("HOME");
     const QString home = temp_.path() + "/home";
     QVERIFY(QDir().mkpath(home));
@@ -270,6 +280,9 @@ class tst_DirectoryChooser : public QObject {
   }
 
   void unreadableDirectoryShowsWhyAndAWayUp() {
+#ifdef _WIN32
+    QSKIP("Unix permission bits: an access control list that denies reading is not made here");
+#else
     if (::geteuid() == 0) {
       RunAsNobody("unreadableDirectoryShowsWhyAndAWayUp");
       return;
@@ -294,6 +307,7 @@ class tst_DirectoryChooser : public QObject {
     QTest::keyClick(chooser.DirectoryList, Qt::Key_Backspace);
     QCOMPARE(chooser.ShownDirectory(), QFileInfo(base.path()).path());
     QVERIFY(QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+#endif
   }
 
   void isBrowsableVolume_data() {

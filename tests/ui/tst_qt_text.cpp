@@ -45,11 +45,11 @@ class tst_QtText : public QObject {
 #ifdef _WIN32
     QSKIP("on Windows the bytes are text of the ANSI code page (ansiCodePage)");
 #endif
-    for (int byte = 0; byte < 256; ++byte) {
-      const std::string one(1, static_cast<char>(byte));
+    for (int code = 0; code < 256; ++code) {
+      const std::string one(1, static_cast<char>(code));
       const QString shown = tarvick::ToQString(one);
       QCOMPARE(shown.size(), qsizetype{1});
-      QCOMPARE(int(shown.at(0).unicode()), byte);
+      QCOMPARE(int(shown.at(0).unicode()), code);
     }
   }
 
