@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -11,6 +10,7 @@
 #include "engine/macro_error.hpp"
 #include "engine/messages.hpp"
 #include "engine/name_compare.hpp"
+#include "engine/name_index.hpp"
 #include "engine/target_path.hpp"
 #include "engine/unit_writer.hpp"
 
@@ -50,63 +50,32 @@ bool SameAscii(std::string_view a, std::string_view b) {
   return true;
 }
 
-// Names with the lines they were given on, found as macro names match. Two ASCII names match
-// only when they are equal but for ASCII letter case, so those are looked up by their upper
-// case form; a name with other bytes may match any name and is compared with each.
-class NameIndex {
+// Names with the lines they were given on, found as macro names match.
+class NamedLines {
  public:
   void Clear() {
-    ascii_.clear();
-    others_.clear();
+    names_.clear();
+    lines_.clear();
+    index_.Clear();
   }
 
   void Add(std::string_view name, int line) {
-    if (IsAscii(name)) {
-      ascii_.emplace(Upper(name), Entry{std::string(name), line});
-    } else {
-      others_.push_back({std::string(name), line});
-    }
+    names_.emplace_back(name);
+    lines_.push_back(line);
+    index_.Add(name);
   }
 
   /// The line of the first name added that `name` matches, or 0.
   int Find(std::string_view name) const {
-    int found = 0;
-    const auto consider = [&](const Entry& entry) {
-      if ((found == 0 || entry.line < found) && NameMatches(entry.name, name)) found = entry.line;
-    };
-    if (IsAscii(name)) {
-      const auto [first, last] = ascii_.equal_range(Upper(name));
-      for (auto it = first; it != last; ++it) consider(it->second);
-    } else {
-      for (const auto& [upper, entry] : ascii_) consider(entry);
-    }
-    for (const Entry& entry : others_) consider(entry);
-    return found;
+    const int i =
+        index_.Find(name, [this](int at) -> const std::string& { return names_[static_cast<std::size_t>(at)]; });
+    return i < 0 ? 0 : lines_[static_cast<std::size_t>(i)];
   }
 
  private:
-  struct Entry {
-    std::string name;
-    int line;
-  };
-
-  static bool IsAscii(std::string_view name) {
-    for (const char c : name) {
-      if (static_cast<unsigned char>(c) >= 0x80) return false;
-    }
-    return true;
-  }
-
-  static std::string Upper(std::string_view name) {
-    std::string upper(name);
-    for (char& c : upper) {
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-    return upper;
-  }
-
-  std::unordered_multimap<std::string, Entry> ascii_;
-  std::vector<Entry> others_;
+  std::vector<std::string> names_;
+  std::vector<int> lines_;
+  NameIndex index_;
 };
 
 class Parser {
@@ -238,9 +207,9 @@ class Parser {
   ManifestSection* section_ = nullptr;
   int defaults_line_ = 0;
   int line_ = 0;
-  NameIndex units_;
+  NamedLines units_;
   // The keys of the current section so far.
-  NameIndex keys_;
+  NamedLines keys_;
 };
 
 }  // namespace

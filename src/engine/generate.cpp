@@ -12,13 +12,7 @@ namespace tarvick {
 Generation::Generation(MacroTable& table, const OptionSource& options, DateSource today, ExpansionLimits limits)
     : table_(table), registry_(table, options, std::move(today)), scanner_(registry_, table, limits) {}
 
-int Generation::MacroRow(std::string_view name) const {
-  const std::vector<std::string>& macros = Macros();
-  for (std::size_t i = 0; i < macros.size(); ++i) {
-    if (NameMatches(macros[i], name)) return static_cast<int>(i);
-  }
-  return -1;
-}
+int Generation::MacroRow(std::string_view name) const { return scanner_.TemplateMacroIndexOf(name); }
 
 std::vector<std::string> Generation::BlankMacros() const {
   std::vector<std::string> names;

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/name_index.hpp"
 
 namespace tarvick {
 
@@ -22,8 +25,36 @@ class MacroTable {
   /// The value cell of a row as typed, untrimmed; a cell never written reads as "".
   virtual std::string ValueCell(int row) const = 0;
 
-  /// Index of the first row whose name cell matches `name` (NameMatches), or -1.
-  virtual int IndexOf(std::string_view name) const;
+  /// Index of the first row whose name cell matches `name` (NameMatches), or -1. The rows are
+  /// found through an index of the name cells, built at the first call after NamesChanged.
+  int IndexOf(std::string_view name) const;
+
+ protected:
+  MacroTable() = default;
+  MacroTable(const MacroTable&) = default;
+  MacroTable& operator=(const MacroTable&) = default;
+
+  /// Implementations call this whenever a name cell or the number of rows changes.
+  void NamesChanged() { names_.Invalidate(); }
+
+ private:
+  // The index of the name cells; a copied table builds its own.
+  struct NameCache {
+    NameCache() = default;
+    NameCache(const NameCache&) {}
+    NameCache& operator=(const NameCache&) {
+      Invalidate();
+      return *this;
+    }
+    void Invalidate() {
+      const std::lock_guard lock(mutex);
+      valid = false;
+    }
+    std::mutex mutex;  // expansion may look rows up from two threads
+    bool valid = false;
+    NameIndex index;
+  };
+  mutable NameCache names_;
 };
 
 /// A macro table held in memory, for the command-line twin and for tests.

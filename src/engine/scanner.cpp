@@ -1,5 +1,6 @@
 #include "engine/scanner.hpp"
 
+#include <cstdint>
 #include <cstring>
 
 #include "engine/detail/bulk_collector.hpp"
@@ -234,6 +235,7 @@ void TemplateScanner::BuildMacroLists(const TemplateLines& lines) {
 
 void TemplateScanner::TakeMacroLists(const TemplateScanner& other) {
   FTemplateMacros = other.FTemplateMacros;
+  template_index_ = other.template_index_;
   WriteMacroNames();
 }
 
@@ -269,16 +271,17 @@ void TemplateScanner::CollectTemplateMacros(std::string_view bytes) {
   if (collected.error) throw EMacroError(*collected.error);
 }
 
+int TemplateScanner::TemplateMacroIndexOf(std::string_view name) const {
+  return template_index_.Find(
+      name, [this](int i) -> const std::string& { return FTemplateMacros[static_cast<std::size_t>(i)]; });
+}
+
 void TemplateScanner::AddTemplateMacro(std::string_view name) {
-  // A name written as before is known already; that is by far the most common case.
-  for (const std::string& existing : FTemplateMacros) {
-    if (existing == name) return;
-  }
-  if (registry_.BuiltinIndexOf(name) >= 0) return;
-  for (const std::string& existing : FTemplateMacros) {
-    if (NameMatches(existing, name)) return;
-  }
+  const std::uint64_t key = NameKey(name);
+  const auto name_at = [this](int i) -> const std::string& { return FTemplateMacros[static_cast<std::size_t>(i)]; };
+  if (template_index_.Find(key, name, name_at) >= 0 || registry_.BuiltinIndexOf(name) >= 0) return;
   FTemplateMacros.emplace_back(name);
+  template_index_.Add(key);
 }
 
 void TemplateScanner::ExpandMacros(std::string& line) const {

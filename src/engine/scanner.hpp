@@ -24,6 +24,7 @@
 
 #include "engine/macro_registry.hpp"
 #include "engine/macro_table.hpp"
+#include "engine/name_index.hpp"
 #include "engine/template_lines.hpp"
 
 namespace tarvick {
@@ -82,6 +83,8 @@ class TemplateScanner {
 
   /// The template macros in order of first appearance, spelled as first written.
   const std::vector<std::string>& TemplateMacros() const { return FTemplateMacros; }
+  /// The position of the first template macro that matches `name` (NameMatches), or -1.
+  int TemplateMacroIndexOf(std::string_view name) const;
 
   /// Template files from this size on are scanned and expanded by two threads: 8 MiB where the
   /// machine has two cores or more, else never.
@@ -105,6 +108,7 @@ class TemplateScanner {
   MacroTable& table_;
   ExpansionLimits limits_;
   std::vector<std::string> FTemplateMacros;
+  NameIndex template_index_;  // of FTemplateMacros
   // Working memory of the line expander, reused from line to line; a scanner expands one line at a time.
   std::unique_ptr<detail::ExpansionScratch> scratch_;
   std::size_t parallel_from_;

@@ -60,6 +60,7 @@ void MacroTableWidget::SetRowCount(int rows) {
   rows = std::max(rows, 1);
   if (rows == rowCount()) return;
   setRowCount(rows);
+  NamesChanged();
   for (int row = 0; row < rows; ++row) FillRow(row);
   if (!currentIndex().isValid() || currentIndex().column() != 1) setCurrentCell(0, 1);
 }
@@ -78,6 +79,7 @@ void MacroTableWidget::SetNameCell(int row, std::string_view name) {
   QTableWidgetItem* cell = item(row, 0);
   cell->setData(kNameBytesRole, QByteArray(name.data(), static_cast<qsizetype>(name.size())));
   cell->setText(ToQString(name));
+  NamesChanged();
 }
 
 std::string MacroTableWidget::ValueCell(int row) const {

@@ -28,17 +28,20 @@ class SpellingMap {
     for (std::size_t i = key.hash & mask_;; i = (i + 1) & mask_) {
       const Slot& slot = slots_[i];
       if (slot.index == 0) return nullptr;
-      if (slot.key.Same(key) && (name.size() <= 16 || slot.name == name)) return &values_[slot.index - 1];
+      if (slot.hash != key.hash) continue;
+      Entry& entry = entries_[slot.index - 1];
+      if (entry.key.Same(key) && (name.size() <= 16 || entry.name == name)) return &entry.value;
     }
   }
 
   /// Stores `value` for `name`, which must not be in the map yet, and returns the stored value,
   /// which stays at its address for the map's life.
   T& Insert(std::string_view name, T value) {
-    if ((values_.size() + 1) * 2 > slots_.size()) Grow();
-    values_.push_back(std::move(value));
-    Place({KeyOf(name), name, values_.size()});
-    return values_.back();
+    if ((entries_.size() + 1) * 2 > slots_.size()) Grow();
+    const Key key = KeyOf(name);
+    entries_.push_back({key, name, std::move(value)});
+    Place({key.hash, entries_.size()});
+    return entries_.back().value;
   }
 
  private:
@@ -52,10 +55,17 @@ class SpellingMap {
     bool Same(const Key& other) const { return first == other.first && last == other.last && size == other.size; }
   };
 
-  struct Slot {
+  struct Entry {
     Key key;
     std::string_view name;
-    std::size_t index = 0;  // 1-based into values_; 0 marks an empty slot
+    T value;
+  };
+
+  // The table holds only the hash and where the entry is, so that it stays small for templates
+  // of many thousand names.
+  struct Slot {
+    std::uint64_t hash = 0;
+    std::size_t index = 0;  // 1-based into entries_; 0 marks an empty slot
   };
 
   static std::uint64_t Load8(const char* p) {
@@ -97,7 +107,7 @@ class SpellingMap {
   }
 
   void Place(const Slot& slot) {
-    std::size_t i = slot.key.hash & mask_;
+    std::size_t i = slot.hash & mask_;
     while (slots_[i].index != 0) i = (i + 1) & mask_;
     slots_[i] = slot;
   }
@@ -112,7 +122,7 @@ class SpellingMap {
   }
 
   std::vector<Slot> slots_;
-  std::deque<T> values_;  // values stay where they are as more are stored
+  std::deque<Entry> entries_;  // entries stay where they are as more are stored
   std::size_t mask_ = 0;
 };
 
