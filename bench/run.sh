@@ -2,20 +2,21 @@
 # Measures generation speed on the shared workloads and checks the targets:
 #   wide line of 200,000 references  <= 2.2 x  the same line with 100,000 (linear growth)
 #   50 MB template (~1M lines)       >= 1/3 of the throughput of a plain read+write copy
+#   50 MB template without macros    <= 1.1 x a straightforward linear expander (reference_expander)
 # Usage: bench/run.sh [WORKLOAD_DIR]   (workloads are written there when missing)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 data=${1:-build/bench-data}
-generator=${TARVICK_WORKLOADS_SCRIPT:-../shared/bench/gen_workloads.py}
+generator=bench/gen_workloads.py
 
 source scripts/deps.sh
 tarvick_install_deps
 cmake --preset bench >/dev/null
-cmake --build --preset bench --target engine_bench tarvick-cli
+cmake --build --preset bench --target engine_bench tarvick-cli reference_expander
 
-if [ ! -f "$data/big.tpl" ] || [ ! -f "$data/wide_200000.tpl" ]; then
+if [ ! -f "$data/big.tpl" ] || [ ! -f "$data/plain.tpl" ] || [ ! -f "$data/wide_200000.tpl" ]; then
   mkdir -p "$data"
-  python3 "$generator" "$data" --wide-series 100000,200000 --no-conversions
+  python3 "$generator" "$data" --wide-series 100000,200000
 fi
 
 out=$(mktemp -d)
@@ -27,14 +28,25 @@ TARVICK_BENCH_DATA=$data TARVICK_BENCH_OUT=$out build/bench/bench/engine_bench \
 
 echo "== Whole runs (hyperfine, medians)"
 cli=build/bench/src/cli/tarvick-cli
+reference=build/bench/bench/reference_expander
 defs=()
-while IFS='=' read -r name value; do defs+=(-D "$name=$value"); done <"$data/values.txt"
+reference_defs=()
+while IFS='=' read -r name value; do
+  defs+=(-D "$name=$value")
+  reference_defs+=("$name=$value")
+done <"$data/values.txt"
+# plain has no UNITNAME, which -o needs to name its file: every program gets it with one
+# "Unit <!UNITNAME>;" line in front.
+printf 'Unit <!UNITNAME>;\r\n' | cat - "$data/plain.tpl" >"$out/plain.tpl"
 # The copy and the generation each write a new file, as a unit is usually generated; replacing
 # an existing unit adds the flush to the disk that keeps its old content safe until the rename,
 # measured on its own. The wide lines hold only DATATYPE; their output goes to a pipe.
 hyperfine --warmup 3 --runs 31 --export-json "$out/runs.json" \
   --prepare "rm -f $out/copy.tpl" -n copy "cat $data/big.tpl > $out/copy.tpl" \
   --prepare "rm -f $out/IntLists.pas" -n big "$cli ${defs[*]} -o $out $data/big.tpl" \
+  --prepare "rm -f $out/reference.pas" -n reference-big "$reference $data/big.tpl $out/reference.pas ${reference_defs[*]}" \
+  --prepare "rm -f $out/P.pas" -n plain "$cli -D UNITNAME=P -o $out $out/plain.tpl" \
+  --prepare "rm -f $out/reference.pas" -n reference-plain "$reference $out/plain.tpl $out/reference.pas UNITNAME=P" \
   --prepare "true" -n big-replacing "$cli ${defs[*]} --force -o $out $data/big.tpl" \
   --prepare "true" -n wide100k "$cli -D DATATYPE=Integer --stdout $data/wide_100000.tpl | cat > /dev/null" \
   --prepare "true" -n wide200k "$cli -D DATATYPE=Integer --stdout $data/wide_200000.tpl | cat > /dev/null"
@@ -52,7 +64,11 @@ def check(label, value, limit, better):
 print(f"whole runs: copy {runs['copy']*1000:.1f} ms, big {runs['big']*1000:.1f} ms "
       f"(replacing the unit: {runs['big-replacing']*1000:.1f} ms), "
       f"wide100k {runs['wide100k']*1000:.1f} ms, wide200k {runs['wide200k']*1000:.1f} ms")
+print(f"whole runs against the straightforward expander: big {runs['big']*1000:.1f} / {runs['reference-big']*1000:.1f} ms, "
+      f"plain {runs['plain']*1000:.1f} / {runs['reference-plain']*1000:.1f} ms")
 check("whole runs, wide 200k / 100k", runs["wide200k"] / runs["wide100k"], 2.2, "low")
+check("whole runs, plain / straightforward expander", runs["plain"] / runs["reference-plain"], 1.1, "low")
+check("whole runs, big / straightforward expander", runs["big"] / runs["reference-big"], 1.1, "low")
 check("whole runs, big throughput / cat copy throughput", runs["copy"] / runs["big"], 1 / 3, "high")
 w1 = bench["BM_GenerateWide/100000"]; w2 = bench["BM_GenerateWide/200000"]
 check("in process, wide 200k / 100k", w2 / w1, 2.2, "low")

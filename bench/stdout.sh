@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 data=${1:-build/bench-data}
-generator=${TARVICK_WORKLOADS_SCRIPT:-../shared/bench/gen_workloads.py}
+generator=bench/gen_workloads.py
 
 cmake --preset release >/dev/null
 cmake --build --preset release --target tarvick-cli
@@ -15,7 +15,7 @@ cli=$(realpath build/release/src/cli/tarvick-cli)
 
 if [ ! -f "$data/big.tpl" ] || [ ! -f "$data/plain.tpl" ] || [ ! -f "$data/wide.tpl" ]; then
   mkdir -p "$data"
-  python3 "$generator" "$data" --no-conversions
+  python3 "$generator" "$data"
 fi
 
 out=$(mktemp -d)
