@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QIcon>
 #include <QTimer>
+#include <clocale>
 
 #include "engine/process_setup.hpp"
 #include "ui/app_paths.hpp"
@@ -10,6 +11,9 @@
 int main(int argc, char* argv[]) {
   tarvick::IgnoreFileSizeSignal();
   QApplication application(argc, argv);
+  // DATE's short date format and the comparison of macro names follow the user's locale. Qt
+  // sets the C library's locale from the environment on Unix, not on Windows.
+  std::setlocale(LC_ALL, "");
   QApplication::setApplicationName(tarvick::ApplicationTitle(QApplication::applicationFilePath()));
   QApplication::setWindowIcon(QIcon(":/tarvick.xpm"));
   // Dialogs and pop-up lists are windows of their own; they take the window's font from here.
