@@ -42,10 +42,11 @@ std::optional<std::string> Encode(wint_t c) {
 // their lower case.
 void ExpectMatchingNamesShareTheirKey(const char* locale) {
   SCOPED_TRACE(locale);
-  const wint_t last = WCHAR_MAX < 0xFFFF ? static_cast<wint_t>(WCHAR_MAX) : 0xFFFF;
+  // wint_t has 16 bits on Windows: the loop counts in a wider type.
   std::map<wint_t, std::vector<std::string>> by_upper;
   std::map<wint_t, std::vector<std::string>> by_lower;
-  for (wint_t c = 1; c <= last; ++c) {
+  for (std::uint32_t code = 1; code <= 0xFFFF && code <= WCHAR_MAX; ++code) {
+    const auto c = static_cast<wint_t>(code);
     const std::optional<std::string> text = Encode(c);
     if (!text) continue;
     by_upper[std::towupper(c)].push_back(*text);

@@ -28,6 +28,9 @@
 using tarvick::ChooseDirectory;
 using tarvick::DirectoryChooser;
 
+// The chosen directory as the chooser gives it: with the system's own separators.
+static QString Native(const QString& path) { return QDir::toNativeSeparators(path); }
+
 class tst_DirectoryChooser : public QObject {
   Q_OBJECT
 
@@ -102,17 +105,17 @@ class tst_DirectoryChooser : public QObject {
  private slots:
   void opensAtStartWithTheFullPathSelected() {
     DirectoryChooser chooser(temp_.path());
-    QCOMPARE(chooser.Directory(), temp_.path());
+    QCOMPARE(chooser.Directory(), Native(temp_.path()));
     QVERIFY(chooser.NameField->hasSelectedText());
-    QCOMPARE(chooser.NameField->selectedText(), temp_.path());
+    QCOMPARE(chooser.NameField->selectedText(), Native(temp_.path()));
     QVERIFY(chooser.OkButton->isDefault());
   }
 
   void missingStartOpensAtCurrentDirectory() {
     DirectoryChooser chooser("D:\\Daten\\Projects\\D32");
-    QCOMPARE(chooser.Directory(), QDir::currentPath());
+    QCOMPARE(chooser.Directory(), Native(QDir::currentPath()));
     DirectoryChooser empty{QString()};
-    QCOMPARE(empty.Directory(), QDir::currentPath());
+    QCOMPARE(empty.Directory(), Native(QDir::currentPath()));
   }
 
   void browsingRewritesTheNameField() {
@@ -122,11 +125,11 @@ class tst_DirectoryChooser : public QObject {
     const QModelIndex sub = model->index(temp_.path() + "/sub");
     QVERIFY(sub.isValid());
     emit chooser.DirectoryList->clicked(sub);
-    QCOMPARE(chooser.Directory(), temp_.path() + "/sub");
+    QCOMPARE(chooser.Directory(), Native(temp_.path() + "/sub"));
     emit chooser.DirectoryList->activated(sub);
     QCOMPARE(chooser.DirectoryList->rootIndex(), sub);
     emit chooser.DirectoryList->activated(model->index(temp_.path() + "/sub/.."));
-    QCOMPARE(chooser.Directory(), temp_.path());
+    QCOMPARE(chooser.Directory(), Native(temp_.path()));
   }
 
   void okCreatesTypedDirectoryWithParents() {
@@ -301,7 +304,7 @@ class tst_DirectoryChooser : public QObject {
     QVERIFY(chooser.UpButton->isEnabled());
     chooser.UpButton->click();
     QCOMPARE(chooser.ShownDirectory(), base.path());
-    QCOMPARE(chooser.Directory(), base.path());
+    QCOMPARE(chooser.Directory(), Native(base.path()));
     QVERIFY(!chooser.DirectoryNote->isVisible());
     // Backspace in the list goes up as well.
     QTest::keyClick(chooser.DirectoryList, Qt::Key_Backspace);
@@ -372,7 +375,7 @@ class tst_DirectoryChooser : public QObject {
     chooser.PlacesList->setCurrentIndex(2);
     emit chooser.PlacesList->activated(2);
     QCOMPARE(chooser.ShownDirectory(), QString("/"));
-    QCOMPARE(chooser.Directory(), QString("/"));
+    QCOMPARE(chooser.Directory(), Native(QString("/")));
     QVERIFY(!chooser.UpButton->isEnabled());
   }
 
@@ -425,7 +428,7 @@ class tst_DirectoryChooser : public QObject {
     });
     const auto chosen = ChooseDirectory(temp_.path().toStdString());
     QVERIFY(still_open);
-    QCOMPARE(QString::fromStdString(chosen.value()), temp_.path() + "/opened");
+    QCOMPARE(QString::fromStdString(chosen.value()), Native(temp_.path() + "/opened"));
   }
 
   void usesTheWindowFont() {

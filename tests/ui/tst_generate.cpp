@@ -317,7 +317,7 @@ class tst_Generate : public QObject {
   void existingFileIsReplacedOnlyOnYes() {
     QFETCH(int, answer);
     QFETCH(bool, replaced);
-    const QString target = dir_ + "/MyList.pas";
+    const QString target = UnitPath(dir_, "MyList");
     QFile old(target);
     QVERIFY(old.open(QIODevice::WriteOnly));
     old.write(QByteArray(100000, 'o'));

@@ -172,6 +172,9 @@ class tst_Help : public QObject {
 
   // The window's own opener runs xdg-open; one that starts and then fails is reported when it ends.
   void applicationOpenerReportsALateFailure() {
+#ifdef _WIN32
+    QSKIP("xdg-open is a Unix desktop's; on Windows see windowsOpenerFailsAtOnceWithoutAHandler");
+#endif
     Write(dir_ + "/path/xdg-open", "#!/bin/sh\necho \"$1\" > \"$(dirname \"$0\")/asked\"\nexit 4\n");
     QVERIFY(QFile::setPermissions(dir_ + "/path/xdg-open", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     Write(dir_ + "/bin/tarvick.html", "<html></html>");
@@ -203,6 +206,9 @@ class tst_Help : public QObject {
     QTest::newRow("fails after its work") << "printf %s \"$1\" > \"$0\"; sleep 1; exit 3" << true;
   }
   void desktopOpenerRunsTheCommandWithThePath() {
+#ifdef _WIN32
+    QSKIP("the desktop's opener is a command run with the file's path; Windows opens files with ShellExecuteW");
+#endif
     QFETCH(QString, script);
     QFETCH(bool, fails);
     const QString out = dir_ + "/opened";
@@ -216,6 +222,9 @@ class tst_Help : public QObject {
   }
 
   void desktopOpenerReportsAFailureWhenTheCommandFails() {
+#ifdef _WIN32
+    QSKIP("the desktop's opener is a command run with the file's path; Windows opens files with ShellExecuteW");
+#endif
     bool failed = false;
     QVERIFY(tarvick::OpenWithDesktop(dir_ + "/manual.html", [&failed] { failed = true; }, {"/bin/sh", "-c", "exit 3"}));
     QTRY_VERIFY(failed);

@@ -119,7 +119,8 @@ void tst_MessageDialog::standardForms() {
   QStringList seen;
   ShowAndAct(request, [&](QDialog& dialog) {
     title = dialog.windowTitle();
-    geometry = dialog.geometry();
+    // The frame counts: Windows draws a title bar and borders around the dialog.
+    geometry = dialog.frameGeometry();
     auto buttons = dialog.findChildren<QPushButton*>();
     std::sort(buttons.begin(), buttons.end(), [](auto* a, auto* b) { return a->x() < b->x(); });
     for (auto* button : buttons) seen << button->text();

@@ -30,7 +30,8 @@ rm -rf "$WINEPREFIX/drive_c/$folder"
 
 windows_date() {
   printf '<!DATE>\n' >"$work/date.tpl"
-  "$wine" "$windows_cli" --stdout "$work/date.tpl" | tr -d '\r\n'
+  # Wine's Z: is the Unix root; a path that starts with "/" would be taken for a Windows-style option.
+  "$wine" "$windows_cli" --stdout "Z:$work/date.tpl" | tr -d '\r\n'
 }
 date_before=$(windows_date)
 
