@@ -126,7 +126,7 @@ TEST(PathBesideFile, JoinsToTheFilesDirectoryUnlessAbsolute) {
   } cases[] = {
       {"lists.ini", "units", "units"},
       {"proj/lists.ini", "units", "proj" + std::string(kPathSeparator) + "units"},
-      {"proj/", "tpl/a.tpl", "proj/tpl/a.tpl"},
+      {"proj/", "tpl/a.tpl", "proj" + std::string(kPathSeparator) + "tpl/a.tpl"},
       {"/m.ini", "out", "/out"},
       {"a/b/m.ini", "../../top", "a/b" + std::string(kPathSeparator) + "../../top"},
       {"a/m.ini", "/abs/out", "/abs/out"},
