@@ -70,9 +70,16 @@ cat >"$work/browser.sh" <<EOF
 printf '%s\n' "\$*" >"$work/opened"
 EOF
 chmod +x "$work/browser.sh"
+# A new prefix has Wine's browser class (htmlfile) but no ".html" association, which every
+# Windows desktop has: the test makes one, and takes it away again afterwards.
 wine reg add 'HKCU\Software\Wine\WineBrowser' /v Browsers /t REG_SZ /d "$work/browser.sh" /f >/dev/null
+wine reg add 'HKCR\.html' /ve /t REG_SZ /d htmlfile /f >/dev/null
+help_status=0
 TARVICK_INSIDE_XVFB=1 "$here/../ui/with_xvfb.sh" "$here/windows_window_help.sh" "$install_unix/tarvick.exe" \
-  "$work/opened" || fail "the installed window did not open its manual"
+  "$work/opened" || help_status=$?
+wine reg delete 'HKCU\Software\Wine\WineBrowser' /v Browsers /f >/dev/null 2>&1 || true
+wine reg delete 'HKCR\.html' /f >/dev/null 2>&1 || true
+[ "$help_status" -eq 0 ] || fail "the installed window did not open its manual"
 grep -q -i 'tarvick.html' "$work/opened" || fail "Help opened $(cat "$work/opened"), not the manual"
 say "the installed tarvick.exe started and Help opened $(cat "$work/opened")"
 

@@ -9,12 +9,20 @@ record=$2
 unset QT_QPA_PLATFORM
 rm -f "$record"
 cd "$(dirname "$program")"
+# A Wine server that earlier programs of the prefix left running holds a desktop without this
+# display: the window would go there. Wait until it has ended.
+wineserver -w
 wine "$program" &
 pid=$!
 trap 'kill "$pid" 2>/dev/null || true' EXIT
 
 window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Tarvick$' | head -n 1)
-[ -n "$window" ] || { echo "windows_window_help.sh: no window titled Tarvick"; exit 1; }
+if [ -z "$window" ]; then
+  echo "windows_window_help.sh: no window titled Tarvick; the windows shown:"
+  for shown in $(xdotool search --onlyvisible --name '.' 2>/dev/null); do xdotool getwindowname "$shown"; done
+  import -window root "$record.png" 2>/dev/null && echo "screen: $record.png"
+  exit 1
+fi
 tries=0
 while [ "$(xdotool getwindowfocus 2>/dev/null)" != "$window" ]; do
   xdotool windowactivate "$window" 2>/dev/null || xdotool windowfocus "$window" 2>/dev/null || true
