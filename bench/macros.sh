@@ -32,7 +32,7 @@ trap 'rm -rf "$out"' EXIT
 args=()
 for n in ${series//,/ } 100000; do
   tpl=$data/macros_$n.tpl
-  args+=(-n "list $n" "$cli --list-macros $tpl")
+  args+=(--prepare true -n "list $n" "$cli --list-macros $tpl")
   # Every value is left blank: the run looks each name up all the same.
   args+=(--prepare "rm -f $out/M.pas" -n "generate $n" "$cli -D UNITNAME=M --allow-undefined -o $out $tpl")
 done
