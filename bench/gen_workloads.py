@@ -21,7 +21,7 @@ VALUES = {
     "UNITNAME": "IntLists",
     "DATATYPE": "Integer",
     "LISTCLASSNAME": "TIntegerList",
-    "USESCLAUSE": "SysUtils, Classes",
+    "USESCLAUSE": "Classes",  # no blank: the scripts pass the values through a shell line
 }
 MACROS = list(VALUES)
 
