@@ -8,25 +8,9 @@ set -eu
 program=$1
 source_dir=$2
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/tarvick-make.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-# The Makefile runs tarvick-cli from PATH, as installed: a build folder whose path holds blanks
-# would not survive make's recipe as a TARVICK_CLI value.
-mkdir "$work/bin" "$work/examples"
-ln -s "$program" "$work/bin/tarvick-cli"
-PATH="$work/bin:$PATH"
-cp -R "$source_dir/examples/make" "$work/examples/"
-cp -R "$source_dir/pascal" "$work/"
-cd "$work/examples/make"
-# The units' DATE stays the same whenever the test runs.
-SOURCE_DATE_EPOCH=1700000000
-export SOURCE_DATE_EPOCH
+scratch_name=tarvick-make
+. "$(dirname "$0")/example_copy.sh"
 unset MAKEFLAGS MFLAGS MAKELEVEL
-
-fail() {
-  echo "FAIL: $*"
-  exit 1
-}
 
 run_make() {
   echo "\$ make $*"

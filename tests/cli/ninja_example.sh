@@ -8,22 +8,8 @@ set -eu
 program=$1
 source_dir=$2
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/tarvick-ninja.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-mkdir "$work/bin" "$work/examples"
-ln -s "$program" "$work/bin/tarvick-cli"
-PATH="$work/bin:$PATH"
-cp -R "$source_dir/examples/make" "$work/examples/"
-cp -R "$source_dir/pascal" "$work/"
-cd "$work/examples/make"
-# The units' DATE stays the same whenever the test runs.
-SOURCE_DATE_EPOCH=1700000000
-export SOURCE_DATE_EPOCH
-
-fail() {
-  echo "FAIL: $*"
-  exit 1
-}
+scratch_name=tarvick-ninja
+. "$(dirname "$0")/example_copy.sh"
 
 build() {
   echo "\$ ninja"
