@@ -40,8 +40,13 @@ options=(
   # Widgets the window never shows.
   -DFEATURE_graphicsview=OFF -DFEATURE_mdiarea=OFF -DFEATURE_calendarwidget=OFF
   -DFEATURE_colordialog=OFF -DFEATURE_fontdialog=OFF -DFEATURE_undoview=OFF
+  # The Direct2D platform plugin, which the window never uses; 6.4.2 links without it only when
+  # the DirectWrite 3 font database is off too (the window uses the GDI one, Qt's default).
+  -DFEATURE_direct2d=OFF -DFEATURE_directwrite3=OFF
 )
-hash=$(printf '%s\n' "$qt_version" "${options[@]}" | sha256sum | cut -c1-12)
+# The layout of the installed kit beyond Qt's own files (the MinGW toolchain file it carries).
+kit_layout=2
+hash=$(printf '%s\n' "$qt_version" "${options[@]}" "layout $kit_layout" | sha256sum | cut -c1-12)
 cache="${XDG_CACHE_HOME:-$HOME/.cache}/tarvick"
 kit="$cache/qt-$upstream-mingw64-static-$hash"
 
@@ -51,6 +56,8 @@ if [ "${1:-}" = "--path" ]; then
 fi
 
 complete() { [ -f "$kit/lib/cmake/Qt6/qt.toolchain.cmake" ] && [ -f "$kit/.tarvick-kit" ]; }
+# The MinGW toolchain file installed with the kit, which its qt.toolchain.cmake loads.
+toolchain_name=mingw-w64-x86_64.cmake
 if complete; then
   echo "$kit"
   exit 0
@@ -136,6 +143,21 @@ if ! cmake --build "$work/build" -j "${TARVICK_QT_JOBS:-$(nproc)}" >>"$work/buil
 fi
 # Installed below a staging folder (DESTDIR), then moved into place in one rename.
 DESTDIR="$work/stage" cmake --install "$work/build" >"$work/install.log" 2>&1
+# qt.toolchain.cmake chain-loads the toolchain file the kit was configured with, which lives in
+# the work folder deleted below. The kit carries its own copy (linking the C and C++ run-time
+# libraries in, so that a program needs only the system's DLLs), found beside qt.toolchain.cmake
+# wherever the kit is moved.
+qt6_cmake="$work/stage$kit/lib/cmake/Qt6"
+{
+  echo "# MinGW-w64 (Debian's -posix compilers) for 64-bit Windows, loaded by qt.toolchain.cmake."
+  cat "$work/mingw.cmake"
+  echo 'set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")'
+} >"$qt6_cmake/$toolchain_name"
+sed -i "s|\"$work/mingw.cmake\"|\"\${CMAKE_CURRENT_LIST_DIR}/$toolchain_name\"|" "$qt6_cmake/qt.toolchain.cmake"
+if grep -q "$work" "$qt6_cmake/qt.toolchain.cmake" || ! grep -q "$toolchain_name" "$qt6_cmake/qt.toolchain.cmake"; then
+  say "qt.toolchain.cmake does not chain-load $toolchain_name as expected"
+  exit 1
+fi
 printf 'qt6-base %s\n' "$qt_version" >"$work/stage$kit/.tarvick-kit"
 printf '%s\n' "${options[@]}" >>"$work/stage$kit/.tarvick-kit"
 rm -rf "$kit"
