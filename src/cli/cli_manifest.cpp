@@ -297,7 +297,7 @@ int RunManifest(const CliOptions& options, std::optional<std::time_t> epoch) {
   run.Prepare(options.units);
   // Made before any unit is written, so that a path it cannot name stops the run first.
   std::string depfile;
-  if (options.depfile_path) depfile = DepfileText(*options.depfile_path, run.Dependencies());
+  if (options.depfile_path) depfile = DepfileText(*options.depfile_path, run.Dependencies(), manifest.path);
   int status = 0;
   if (options.check) {
     status = run.Check() ? 0 : 1;

@@ -48,20 +48,17 @@ std::string DepfilePath(std::string_view path) {
   return escaped;
 }
 
-std::string DepfileText(std::string_view depfile_path, const std::vector<DependencyRule>& rules) {
+std::string DepfileText(std::string_view depfile_path, const std::vector<DependencyRule>& rules,
+                        std::string_view manifest) {
   std::string text;
   std::vector<std::string> inputs;
-  std::vector<std::string> main_inputs;
   for (const DependencyRule& rule : rules) {
     AppendRule(text, rule.target, rule.inputs);
     for (const std::string& input : rule.inputs) AddOnce(inputs, input);
-    if (!rule.inputs.empty()) AddOnce(main_inputs, rule.inputs.front());
   }
   AppendRule(text, depfile_path, inputs);
   for (const std::string& input : inputs) {
-    if (std::find(main_inputs.begin(), main_inputs.end(), input) == main_inputs.end()) {
-      text.append(DepfilePath(input)).append(":\n");
-    }
+    if (input != manifest) text.append(DepfilePath(input)).append(":\n");
   }
   return text;
 }

@@ -25,9 +25,10 @@ std::string DepfilePath(std::string_view path);
 
 /// The text of the dependency file `depfile_path`: one rule a target, in order; one rule that
 /// names the dependency file itself with every input, so that make can use the file as the stamp
-/// of the run; and an empty rule for every input that is not the first input of a rule, so that
-/// make goes on when such a file has gone (gcc -MP).
-std::string DepfileText(std::string_view depfile_path, const std::vector<DependencyRule>& rules);
+/// of the run; and an empty rule for every input but `manifest` (the manifest of a manifest run,
+/// empty for a single run), so that make goes on when a template has gone (gcc -MP).
+std::string DepfileText(std::string_view depfile_path, const std::vector<DependencyRule>& rules,
+                        std::string_view manifest = {});
 
 /// Writes `text`, made by DepfileText, to `depfile_path` in one step, creating no directory;
 /// throws FileError "Cannot create file %s" or "Stream write error" (an existing file keeps its

@@ -51,27 +51,36 @@ TEST(DepfileText, NamesEachTargetItselfAndEveryInputOnce) {
   struct Case {
     std::string name;
     std::vector<DependencyRule> rules;
+    std::string manifest;
     std::string expected;
   };
+  // Every template gets an empty rule, so that make goes on when it has been renamed; the
+  // manifest gets none.
   const std::vector<Case> cases = {
       {"manifest",
        {{"units/IntLists.pas", {"lists.ini"}},
         {"units/Shapes.pas", {"lists.ini", "templates/shapes.tpl"}},
         {"units/Points.pas", {"lists.ini", "templates/shapes.tpl"}}},
+       "lists.ini",
        "units/IntLists.pas: lists.ini\n"
        "units/Shapes.pas: lists.ini templates/shapes.tpl\n"
        "units/Points.pas: lists.ini templates/shapes.tpl\n"
        "my\\ lists.d: lists.ini templates/shapes.tpl\n"
        "templates/shapes.tpl:\n"},
+      {"manifest with the built-in template only",
+       {{"units/IntLists.pas", {"lists.ini"}}},
+       "lists.ini",
+       "units/IntLists.pas: lists.ini\nmy\\ lists.d: lists.ini\n"},
       {"single run with a template file",
        {{"units/X.pas", {"box tpl"}}},
-       "units/X.pas: box\\ tpl\nmy\\ lists.d: box\\ tpl\n"},
-      {"single run with the built-in template", {{"X.pas", {}}}, "X.pas:\nmy\\ lists.d:\n"},
-      {"no unit", {}, "my\\ lists.d:\n"},
+       "",
+       "units/X.pas: box\\ tpl\nmy\\ lists.d: box\\ tpl\nbox\\ tpl:\n"},
+      {"single run with the built-in template", {{"X.pas", {}}}, "", "X.pas:\nmy\\ lists.d:\n"},
+      {"no unit", {}, "lists.ini", "my\\ lists.d:\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(tarvick::cli::DepfileText("my lists.d", c.rules), c.expected);
+    EXPECT_EQ(tarvick::cli::DepfileText("my lists.d", c.rules, c.manifest), c.expected);
   }
 }
 

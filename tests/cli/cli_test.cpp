@@ -1583,7 +1583,7 @@ TEST_F(TarvickCli, DepfileNamesTheInputsOfEveryUnitWritten) {
        {"t.tpl", "-D", "UNITNAME=U", "-o", "out", "--force", "--depfile", "deps/u.d"},
        "deps/u.d",
        0,
-       UnitPath("out", "U") + ": t.tpl\ndeps/u.d: t.tpl\n"},
+       UnitPath("out", "U") + ": t.tpl\ndeps/u.d: t.tpl\nt.tpl:\n"},
       {"a single run from the built-in template",
        {"-D", "UNITNAME=U", "-D", "DATATYPE=X", "-D", "LISTCLASSNAME=T", "--allow-undefined", "--force", "--depfile",
         "deps/u.d"},
