@@ -7,7 +7,15 @@
 #else
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#ifdef __linux__
+#include <linux/capability.h>
 #endif
+#endif
+
+#include <cerrno>
+#include <iterator>
 
 #include "engine/generate.hpp"
 #include "engine/macro_error.hpp"
@@ -283,6 +291,10 @@ TEST_F(GenerateUnitTest, KeepsPermissionBitsOfAnExistingFile) { GTEST_SKIP() << 
 TEST_F(GenerateUnitTest, NewFileGetsDefaultPermissions) { GTEST_SKIP() << "POSIX umask"; }
 TEST_F(GenerateUnitTest, WritesThroughASymbolicLink) { GTEST_SKIP() << "POSIX symbolic links"; }
 TEST_F(GenerateUnitTest, DanglingLinkCreatesItsTarget) { GTEST_SKIP() << "POSIX symbolic links"; }
+TEST_F(GenerateUnitTest, LoopOfLinksIsAnError) { GTEST_SKIP() << "POSIX symbolic links"; }
+TEST_F(GenerateUnitTest, TargetInADirectoryWithoutSearchPermissionIsAnError) {
+  GTEST_SKIP() << "POSIX permission bits";
+}
 TEST_F(GenerateUnitTest, WriteStoppingShortKeepsTheOldFile) { GTEST_SKIP() << "POSIX RLIMIT_FSIZE"; }
 
 constexpr DWORD kKept = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
@@ -353,6 +365,81 @@ TEST_F(GenerateUnitTest, DanglingLinkCreatesItsTarget) {
   EXPECT_TRUE(fs::is_symlink(Path("MyList.pas")));
   EXPECT_EQ(ReadFile(Path("made.pas")), "new\r\n");
 }
+
+// A loop of links names no file: it stays as it is, and is not replaced by a plain file.
+TEST_F(GenerateUnitTest, LoopOfLinksIsAnError) {
+  fs::create_symlink("b.pas", Path("a.pas"));
+  fs::create_symlink("a.pas", Path("b.pas"));
+  for (const std::string name : {"a.pas", "b.pas"}) {
+    SCOPED_TRACE(name);
+    try {
+      Generate({"new"}, Path(name));
+      ADD_FAILURE() << "no error";
+    } catch (const FileError& error) {
+      EXPECT_EQ(std::string(error.what()), "Cannot create file " + Path(name));
+      EXPECT_EQ(error.code(), std::error_code(ELOOP, std::generic_category()));
+    }
+    EXPECT_EQ(fs::read_symlink(Path("a.pas")), "b.pas");
+    EXPECT_EQ(fs::read_symlink(Path("b.pas")), "a.pas");
+    EXPECT_THAT(Entries(), ElementsAre("a.pas", "b.pas"));
+    EXPECT_THAT(reports_, IsEmpty());
+  }
+}
+
+#ifdef __linux__
+// Takes from the calling thread, for one scope, the capabilities that let root pass by
+// permission bits (CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH), so that a directory without search
+// permission stops it as it stops every other user. They stay permitted and come back at the end.
+class PermissionBitsApply {
+ public:
+  PermissionBitsApply() {
+    if (::syscall(SYS_capget, &header_, saved_) != 0) return;
+    __user_cap_data_struct lowered[2] = {saved_[0], saved_[1]};
+    lowered[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+    lowered_ = ::syscall(SYS_capset, &header_, lowered) == 0;
+  }
+  ~PermissionBitsApply() {
+    if (lowered_) ::syscall(SYS_capset, &header_, saved_);
+  }
+  PermissionBitsApply(const PermissionBitsApply&) = delete;
+  PermissionBitsApply& operator=(const PermissionBitsApply&) = delete;
+
+ private:
+  __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct saved_[2]{};
+  bool lowered_ = false;
+};
+
+// A target whose directory cannot be searched may well exist: it is an error, and nothing is made.
+TEST_F(GenerateUnitTest, TargetInADirectoryWithoutSearchPermissionIsAnError) {
+  fs::create_directory(Path("locked"));
+  WriteFile(Path("locked/MyList.pas"), "old content");
+  fs::permissions(Path("locked"), fs::perms::owner_read | fs::perms::owner_write);
+  const std::string target = Path("locked/MyList.pas");
+  {
+    PermissionBitsApply apply;
+    struct stat info {};
+    if (::stat(target.c_str(), &info) == 0 || errno != EACCES) {
+      fs::permissions(Path("locked"), fs::perms::owner_all);
+      GTEST_SKIP() << "permission bits do not apply to this process (root, and its capabilities could not be "
+                      "lowered)";
+    }
+    try {
+      Generate({"new"}, target);
+      ADD_FAILURE() << "no error";
+    } catch (const FileError& error) {
+      EXPECT_EQ(std::string(error.what()), "Cannot create file " + target);
+      EXPECT_EQ(error.code(), std::error_code(EACCES, std::generic_category()));
+    }
+  }
+  fs::permissions(Path("locked"), fs::perms::owner_all);
+  EXPECT_EQ(ReadFile(target), "old content");
+  EXPECT_THAT(Entries(), ElementsAre("locked"));
+  EXPECT_EQ(fs::directory_iterator(Path("locked"))->path().filename(), "MyList.pas");
+  EXPECT_EQ(std::distance(fs::directory_iterator(Path("locked")), fs::directory_iterator()), 1);
+  EXPECT_THAT(reports_, IsEmpty());
+}
+#endif
 
 // Lowers the file-size limit of the process for one scope.
 class FileSizeLimit {

@@ -39,6 +39,10 @@ AtomicFileWriter::AtomicFileWriter(std::string target) : target_(std::move(targe
   const fs::path native = platform::FsPath(final_path_, error);
   if (error) ThrowCreate(target_, error);
   const fs::file_status status = fs::status(native, error);
+  // Only a target that is not there counts as new: one whose state cannot be told (no search
+  // permission on its directory, a loop of symbolic links) would otherwise lose its permission
+  // bits and be replaced, a loop of links by a plain file.
+  if (!fs::status_known(status)) ThrowCreate(target_, error);
   if (fs::is_directory(status)) ThrowCreate(target_, std::make_error_code(std::errc::is_a_directory));
   target_exists_ = fs::exists(status);
   if (std::error_code created = temp_.Create(final_path_)) ThrowCreate(target_, created);
