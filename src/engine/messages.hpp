@@ -15,6 +15,10 @@ inline constexpr std::string_view kEndlessExpansion =
     "Expansion of macro %s does not end: it stopped at the expansion limit.";
 inline constexpr std::string_view kCannotOpenFile = "Cannot open file %s";
 inline constexpr std::string_view kCannotCreateFile = "Cannot create file %s";
+inline constexpr std::string_view kCannotCreateFileKept =
+    "Cannot create file %s (it is missing now: the new file is kept as %s)";
+inline constexpr std::string_view kCannotCreateFileKeptBoth =
+    "Cannot create file %s (it is missing now: the new file is kept as %s, the old one as %s)";
 inline constexpr std::string_view kStreamWriteError = "Stream write error";
 inline constexpr std::string_view kUnitCreated = "Unit %s has been created in directory %s";
 inline constexpr std::string_view kMacroUndefined = "Macro %s is undefined. Proceed anyway?";

@@ -12,6 +12,7 @@
 #include "engine/detail/platform.hpp"
 #include "engine/macro_error.hpp"
 #include "engine/target_path.hpp"
+#include "engine/template_file.hpp"
 #include "engine/unit_writer.hpp"
 #include "engine_fixture.hpp"
 #include "file_fixture.hpp"
@@ -36,47 +37,87 @@ class WindowsWriteTest : public testing::TempDirTest {
 };
 
 #ifdef _WIN32
-// ReplaceFileW as it fails without a backup name after it has taken the old file away: 1176
-// leaves the old file deleted, 1177 leaves it under another name (here the target's name with
-// ".aside"); the new file is still under its temporary name in both.
-unsigned long DeleteOldThenFail(const wchar_t* replaced, const wchar_t*) {
+// ReplaceFileW as it fails after it has taken the old file away: 1176 leaves the old file
+// deleted, 1177 leaves it under the backup name; the new file is still under its temporary name
+// in both.
+unsigned long DeleteOldThenFail(const wchar_t* replaced, const wchar_t*, const wchar_t*) {
   ::DeleteFileW(replaced);
   return ERROR_UNABLE_TO_MOVE_REPLACEMENT;
 }
 
-unsigned long MoveOldAsideThenFail(const wchar_t* replaced, const wchar_t*) {
-  ::MoveFileW(replaced, (std::wstring(replaced) + L".aside").c_str());
+unsigned long MoveOldAsideThenFail(const wchar_t* replaced, const wchar_t*, const wchar_t* backup) {
+  ::MoveFileW(replaced, backup);
   return ERROR_UNABLE_TO_MOVE_REPLACEMENT_2;
 }
 
-// 1176, and the target's name then taken by a directory, so that no move can finish the job.
-unsigned long DeleteOldBlockNameThenFail(const wchar_t* replaced, const wchar_t*) {
+// 1176 after the old file was copied to the backup name: both files keep their names.
+unsigned long CopyOldThenFail(const wchar_t* replaced, const wchar_t*, const wchar_t* backup) {
+  ::CopyFileW(replaced, backup, FALSE);
+  return ERROR_UNABLE_TO_MOVE_REPLACEMENT;
+}
+
+// The same failures, and then the target's name taken by a directory, so that no move can
+// finish the job.
+unsigned long DeleteOldBlockNameThenFail(const wchar_t* replaced, const wchar_t*, const wchar_t*) {
   ::DeleteFileW(replaced);
   ::CreateDirectoryW(replaced, nullptr);
   return ERROR_UNABLE_TO_MOVE_REPLACEMENT;
 }
 
+unsigned long MoveOldAsideBlockNameThenFail(const wchar_t* replaced, const wchar_t*, const wchar_t* backup) {
+  ::MoveFileW(replaced, backup);
+  ::CreateDirectoryW(replaced, nullptr);
+  return ERROR_UNABLE_TO_MOVE_REPLACEMENT_2;
+}
+
+// 1177 while another program holds the new file open and does not let it be renamed.
+HANDLE held_replacement = INVALID_HANDLE_VALUE;
+
+unsigned long MoveOldAsideHoldNewThenFail(const wchar_t* replaced, const wchar_t* replacement, const wchar_t* backup) {
+  ::MoveFileW(replaced, backup);
+  held_replacement = ::CreateFileW(replacement, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  return ERROR_UNABLE_TO_MOVE_REPLACEMENT_2;
+}
+
 // 1175: nothing was moved, both files keep their names.
-unsigned long FailBeforeMoving(const wchar_t*, const wchar_t*) { return ERROR_UNABLE_TO_REMOVE_REPLACED; }
+unsigned long FailBeforeMoving(const wchar_t*, const wchar_t*, const wchar_t*) {
+  return ERROR_UNABLE_TO_REMOVE_REPLACED;
+}
 
 class ReplaceFailure : public WindowsWriteTest {
  protected:
   void TearDown() override {
     platform::SetReplaceFileForTesting(nullptr);
+    if (held_replacement != INVALID_HANDLE_VALUE) ::CloseHandle(held_replacement);
+    held_replacement = INVALID_HANDLE_VALUE;
     WindowsWriteTest::TearDown();
+  }
+
+  // The error that generating "new" over `target` throws; empty when there is none.
+  std::string Failure(const std::string& target, DWORD expected_code) {
+    try {
+      Generate({"new"}, target);
+    } catch (const FileError& error) {
+      EXPECT_EQ(error.code().value(), static_cast<int>(expected_code));
+      return error.what();
+    }
+    ADD_FAILURE() << "no error";
+    return {};
   }
 };
 
+// The new file takes the place that the old one left, and the old one leaves no copy behind.
 TEST_F(ReplaceFailure, OldFileTakenAwayStillEndsWithTheNewOne) {
   struct Case {
     const char* name;
     platform::ReplaceFileCall call;
     DWORD attributes;
-    std::vector<std::string> entries;
   } cases[] = {
-      {"1176, old file deleted", DeleteOldThenFail, 0, {"MyList.PAS"}},
-      {"1176, read-only old file", DeleteOldThenFail, FILE_ATTRIBUTE_READONLY, {"MyList.PAS"}},
-      {"1177, old file moved aside", MoveOldAsideThenFail, 0, {"MyList.PAS", "MyList.PAS.aside"}},
+      {"1176, old file deleted", DeleteOldThenFail, 0},
+      {"1176, read-only old file", DeleteOldThenFail, FILE_ATTRIBUTE_READONLY},
+      {"1177, old file moved aside", MoveOldAsideThenFail, 0},
+      {"1177, read-only old file", MoveOldAsideThenFail, FILE_ATTRIBUTE_READONLY},
   };
   const std::string target = Path("MyList.PAS");
   for (const Case& c : cases) {
@@ -88,38 +129,118 @@ TEST_F(ReplaceFailure, OldFileTakenAwayStillEndsWithTheNewOne) {
     Generate({"new"}, target);
     EXPECT_EQ(ReadFile(target), "new\r\n");
     EXPECT_EQ(::GetFileAttributesA(target.c_str()) & FILE_ATTRIBUTE_READONLY, c.attributes);
-    EXPECT_EQ(Entries(), c.entries);
+    EXPECT_THAT(Entries(), ElementsAre("MyList.PAS"));
     EXPECT_THAT(reports_, SizeIs(1));
     ::SetFileAttributesA(target.c_str(), FILE_ATTRIBUTE_NORMAL);
-    fs::remove(Path("MyList.PAS.aside"));
   }
 }
 
-TEST_F(ReplaceFailure, NewFileKeptWhenItCannotTakeTheFreedName) {
+// When nothing can take the freed name, the message says that the target is missing and where
+// the new file (and the old one, where the system kept it) can be found.
+TEST_F(ReplaceFailure, KeptFilesAreNamedWhenNeitherCanTakeTheFreedName) {
+  struct Case {
+    const char* name;
+    platform::ReplaceFileCall call;
+    DWORD code;
+    bool old_kept;
+  } cases[] = {
+      {"1176, old file deleted", DeleteOldBlockNameThenFail, ERROR_UNABLE_TO_MOVE_REPLACEMENT, false},
+      {"1177, old file moved aside", MoveOldAsideBlockNameThenFail, ERROR_UNABLE_TO_MOVE_REPLACEMENT_2, true},
+  };
+  const std::string target = Path("MyList.PAS");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFile(target, "old content");
+    platform::SetReplaceFileForTesting(c.call);
+    const std::string message = Failure(target, c.code);
+    // The unit's only copy stays beside the target, and so does the old file where it survived.
+    const std::vector<std::string> entries = Entries();
+    ASSERT_THAT(entries, SizeIs(c.old_kept ? 3 : 2));
+    EXPECT_EQ(entries[0], "MyList.PAS");
+    EXPECT_TRUE(fs::is_directory(target));
+    const std::string kept = entries.back();
+    EXPECT_THAT(kept, StartsWith("~tarvick-"));
+    EXPECT_EQ(ReadFile(Path(kept)), "new\r\n");
+    if (c.old_kept) {
+      const std::string old_copy = entries[1];
+      EXPECT_THAT(old_copy, StartsWith("~tarvick-"));
+      EXPECT_EQ(ReadFile(Path(old_copy)), "old content");
+      EXPECT_EQ(message, "Cannot create file " + target + " (it is missing now: the new file is kept as " + Path(kept) +
+                             ", the old one as " + Path(old_copy) + ")");
+    } else {
+      EXPECT_EQ(message,
+                "Cannot create file " + target + " (it is missing now: the new file is kept as " + Path(kept) + ")");
+    }
+    EXPECT_THAT(reports_, IsEmpty());
+    for (const std::string& entry : entries) fs::remove(Path(entry));
+  }
+}
+
+// Where the old file survived and the new one cannot be moved, the old one goes back, and so
+// does its read-only attribute.
+TEST_F(ReplaceFailure, OldFileGoesBackWhenTheNewOneCannotBeMoved) {
   const std::string target = Path("MyList.PAS");
   WriteFile(target, "old content");
-  platform::SetReplaceFileForTesting(DeleteOldBlockNameThenFail);
-  try {
-    Generate({"new"}, target);
-    ADD_FAILURE() << "no error";
-  } catch (const FileError& error) {
-    EXPECT_EQ(std::string(error.what()), "Cannot create file " + target);
-    EXPECT_EQ(error.code().value(), ERROR_UNABLE_TO_MOVE_REPLACEMENT);
-  }
-  // The unit's only copy stays beside the target.
+  ASSERT_TRUE(::SetFileAttributesA(target.c_str(), FILE_ATTRIBUTE_READONLY));
+  platform::SetReplaceFileForTesting(MoveOldAsideHoldNewThenFail);
+  EXPECT_EQ(Failure(target, ERROR_UNABLE_TO_MOVE_REPLACEMENT_2), "Cannot create file " + target);
+  ASSERT_NE(held_replacement, INVALID_HANDLE_VALUE);
+  EXPECT_EQ(ReadFile(target), "old content");
+  EXPECT_EQ(::GetFileAttributesA(target.c_str()) & FILE_ATTRIBUTE_READONLY, DWORD{FILE_ATTRIBUTE_READONLY});
+  // Only the new file, which the other program still holds, is left beside it.
+  ::CloseHandle(held_replacement);
+  held_replacement = INVALID_HANDLE_VALUE;
   const std::vector<std::string> entries = Entries();
-  ASSERT_THAT(entries, ElementsAre("MyList.PAS", StartsWith("~tarvick-")));
+  ASSERT_THAT(entries, SizeIs(2));
+  EXPECT_EQ(entries[0], "MyList.PAS");
+  EXPECT_THAT(entries[1], StartsWith("~tarvick-"));
   EXPECT_EQ(ReadFile(Path(entries[1])), "new\r\n");
   EXPECT_THAT(reports_, IsEmpty());
+  ::SetFileAttributesA(target.c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
 TEST_F(ReplaceFailure, OldFileKeptWhenNothingWasMoved) {
+  struct Case {
+    const char* name;
+    platform::ReplaceFileCall call;
+    DWORD code;
+  } cases[] = {
+      {"1175, nothing moved", FailBeforeMoving, ERROR_UNABLE_TO_REMOVE_REPLACED},
+      {"1176, old file copied to the backup name", CopyOldThenFail, ERROR_UNABLE_TO_MOVE_REPLACEMENT},
+  };
   const std::string target = Path("MyList.PAS");
-  WriteFile(target, "old content");
-  platform::SetReplaceFileForTesting(FailBeforeMoving);
-  EXPECT_THROW(Generate({"new"}, target), FileError);
-  EXPECT_EQ(ReadFile(target), "old content");
-  EXPECT_THAT(Entries(), ElementsAre("MyList.PAS"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFile(target, "old content");
+    platform::SetReplaceFileForTesting(c.call);
+    EXPECT_EQ(Failure(target, c.code), "Cannot create file " + target);
+    EXPECT_EQ(ReadFile(target), "old content");
+    EXPECT_THAT(Entries(), ElementsAre("MyList.PAS"));
+  }
+}
+
+// A template that another program (an editor) holds open for writing, or with the right to
+// delete or rename it, is read all the same.
+TEST_F(WindowsWriteTest, TemplateHeldOpenByAnotherProgramIsRead) {
+  struct Case {
+    const char* name;
+    DWORD access;
+  } cases[] = {
+      {"open for writing", GENERIC_WRITE},
+      {"open for writing and deleting", GENERIC_WRITE | DELETE},
+  };
+  const std::string path = Path("held.tpl");
+  WriteFile(path, "unit <!UNITNAME>;\r\nend.\r\n");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HANDLE held = ::CreateFileA(path.c_str(), c.access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    std::vector<std::string> lines;
+    EXPECT_NO_THROW(lines = ReadTemplateFile(path));
+    ::CloseHandle(held);
+    EXPECT_THAT(lines, ElementsAre("unit <!UNITNAME>;", "end."));
+  }
 }
 
 // A path that the ANSI code page cannot hold is an error, not the best-fit look-alike ("A" for
@@ -240,6 +361,7 @@ TEST_F(DoubleByteCodePage, BytesThatAreNoCharacterAreAnError) {
 }
 #else
 TEST_F(WindowsWriteTest, ReplaceFileFailures) { GTEST_SKIP() << "Windows ReplaceFileW"; }
+TEST_F(WindowsWriteTest, TemplateHeldOpenByAnotherProgramIsRead) { GTEST_SKIP() << "Windows sharing modes"; }
 TEST_F(WindowsWriteTest, DoubleByteCodePages) { GTEST_SKIP() << "Windows ANSI code pages"; }
 #endif
 

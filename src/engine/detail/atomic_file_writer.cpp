@@ -68,6 +68,14 @@ void AtomicFileWriter::Finish() {
 
 void AtomicFileWriter::Replace() {
   if (std::error_code error = temp_.RenameOver(final_path_)) {
+    if (temp_.Kept()) {
+      // The files that are left are named, for nothing else shows where the content went.
+      throw FileError(
+          temp_.OldCopy().empty()
+              ? messages::Format(messages::kCannotCreateFileKept, {target_, temp_.Path()})
+              : messages::Format(messages::kCannotCreateFileKeptBoth, {target_, temp_.Path(), temp_.OldCopy()}),
+          error);
+    }
     temp_.Remove();
     ThrowCreate(target_, error);
   }

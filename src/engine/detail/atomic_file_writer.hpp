@@ -35,7 +35,9 @@ class AtomicFileWriter {
   void Finish();
 
   /// Puts the finished file in the target's place; throws FileError "Cannot create file %s"
-  /// when the target cannot be replaced (the temporary file is then removed).
+  /// when the target cannot be replaced (the temporary file is then removed), or, in the rare
+  /// case that the system took the old file away and no file could be put back in its place,
+  /// one that says so and names the files kept beside it.
   void Replace();
 
  private:

@@ -97,19 +97,28 @@ class TempFile {
   /// and flushes it to the disk.
   std::error_code Finish(const std::string* like);
   /// Replaces `target` by the temporary file in one step; on Windows an existing target keeps its
-  /// attributes, its access control list and its creation time. After an error the target is as
-  /// it was, except where the system took the old file away and the new one could not be put in
-  /// its place either: then the temporary file is kept (Path() names it) and Remove leaves it.
+  /// attributes, its access control list and its creation time, and the old file leaves no copy
+  /// behind. After an error the target is as it was, except where the system took the old file
+  /// away and neither the new one nor the old one could be put in its place: then the target is
+  /// missing, the temporary file is kept (Kept() says so, Path() names it, Remove leaves it), and
+  /// so is the old file where the system moved it aside (OldCopy() names it).
   std::error_code RenameOver(const std::string& target);
   /// Closes and deletes the temporary file if it still exists, whatever its attributes.
   void Remove() noexcept;
 
   const std::string& Path() const { return path_; }
+  /// True when a failed RenameOver left the target missing and the new file in Path().
+  bool Kept() const { return kept_; }
+  /// Where a failed RenameOver left the old file, when it kept it beside a missing target; empty otherwise.
+  const std::string& OldCopy() const { return old_copy_; }
 
  private:
   std::string path_;
+  bool kept_ = false;
+  std::string old_copy_;
 #ifdef _WIN32
   std::wstring wide_path_;
+  std::wstring wide_backup_;  // where ReplaceFileW puts the old file, removed once the new one is in place
   void* handle_ = nullptr;
   unsigned long attributes_ = 0;  // the replaced file's, given to the temporary file by Finish
 #else
@@ -135,9 +144,10 @@ std::string NarrowPath(const std::filesystem::path& path, std::error_code& error
 /// "\" (0x5C).
 bool IsLeadByte(char byte);
 
-/// What stands in for ReplaceFileW: puts `replacement` in the place of `replaced` and returns 0,
-/// or returns a system error code and leaves the files as ReplaceFileW leaves them for that code.
-using ReplaceFileCall = unsigned long (*)(const wchar_t* replaced, const wchar_t* replacement);
+/// What stands in for ReplaceFileW with a backup name: puts `replacement` in the place of
+/// `replaced`, and the old file under the name `backup`, and returns 0, or returns a system error
+/// code and leaves the files as ReplaceFileW leaves them for that code.
+using ReplaceFileCall = unsigned long (*)(const wchar_t* replaced, const wchar_t* replacement, const wchar_t* backup);
 
 /// Makes TempFile::RenameOver call `call` instead of the system's ReplaceFileW, so that tests can
 /// provoke its rare failures; nullptr restores the system's. For tests only.

@@ -66,14 +66,30 @@ std::error_code Narrow(std::wstring_view wide, std::string& narrow) {
 // ReplaceFileW, or what a test put in its place; 0 or the system's error code.
 ReplaceFileCall replace_file_for_testing = nullptr;
 
-DWORD ReplaceFileError(const std::wstring& target, const std::wstring& replacement) {
-  if (replace_file_for_testing != nullptr) return replace_file_for_testing(target.c_str(), replacement.c_str());
-  if (::ReplaceFileW(target.c_str(), replacement.c_str(), nullptr,
+DWORD ReplaceFileError(const std::wstring& target, const std::wstring& replacement, const std::wstring& backup) {
+  if (replace_file_for_testing != nullptr) {
+    return replace_file_for_testing(target.c_str(), replacement.c_str(), backup.c_str());
+  }
+  if (::ReplaceFileW(target.c_str(), replacement.c_str(), backup.c_str(),
                      REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS, nullptr, nullptr)) {
     return 0;
   }
   return ::GetLastError();
 }
+
+// Deletes `path`, also when it is read-only.
+void DeleteAnyway(const std::wstring& path) {
+  ::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+  ::DeleteFileW(path.c_str());
+}
+
+// Moves `from` into the free name `to`, flushed to the disk.
+bool MoveInto(const std::wstring& from, const std::wstring& to) {
+  return ::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
+
+// The name beside a temporary file under which ReplaceFileW keeps the file it replaces.
+std::wstring BackupName(const std::wstring& temp) { return temp.substr(0, temp.size() - 4) + L".old"; }
 
 // True when nothing stands at `path` any more.
 bool Missing(const std::wstring& path) {
@@ -126,8 +142,9 @@ std::error_code ReadWholeFile(const std::string& path, FileBytes& bytes, std::si
   bytes = FileBytes();
   std::wstring wide;
   if (std::error_code error = Widen(path, wide)) return error;
-  HANDLE file = ::CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
+  // An editor may hold the file open for writing, or rename it as it saves: reading lets it.
+  HANDLE file = ::CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return LastError();
   std::size_t capacity = 65536;
   LARGE_INTEGER size{};
@@ -174,8 +191,16 @@ std::error_code TempFile::Create(const std::string& target) {
     HANDLE file =
         ::CreateFileW(candidate.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file != INVALID_HANDLE_VALUE) {
+      // The backup name must be free as well: ReplaceFileW would take a file of that name away.
+      std::wstring backup = BackupName(candidate);
+      if (!Missing(backup)) {
+        ::CloseHandle(file);
+        ::DeleteFileW(candidate.c_str());
+        continue;
+      }
       handle_ = file;
       wide_path_ = std::move(candidate);
+      wide_backup_ = std::move(backup);
       // The narrow name is for messages only: the directory's text came from `target`, so it goes back.
       Narrow(directory, path_);
       path_.append(name, name + std::wcslen(name));
@@ -243,26 +268,42 @@ std::error_code TempFile::RenameOver(const std::string& target) {
     if (read_only) ::SetFileAttributesW(wide_target.c_str(), existing);
     return error;
   }
-  if (const DWORD failed = ReplaceFileError(wide_target, wide_temp); failed != 0) {
+  if (const DWORD failed = ReplaceFileError(wide_target, wide_temp, wide_backup_); failed != 0) {
     const std::error_code error(static_cast<int>(failed), std::system_category());
-    // Without a backup name, "unable to move the replacement" means that the old file has been
-    // deleted already (1176) or moved to a name of the system's choosing (1177), and the unit's
-    // only copy is the temporary file. It is moved into the free name now; when that fails too,
-    // it stays where it is, for the user to find beside the target.
-    if (failed == ERROR_UNABLE_TO_MOVE_REPLACEMENT || failed == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2 ||
-        Missing(wide_target)) {
-      if (::MoveFileExW(wide_temp.c_str(), wide_target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        exists_ = false;
-        return {};
-      }
-      exists_ = false;
+    const bool old_aside = !Missing(wide_backup_);
+    const DWORD now = ::GetFileAttributesW(wide_target.c_str());
+    if (now != INVALID_FILE_ATTRIBUTES && (now & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+      // The old file is in its place (a copy that the system made may stand under the backup name).
+      if (old_aside) DeleteAnyway(wide_backup_);
+      if (read_only) ::SetFileAttributesW(wide_target.c_str(), existing);
       return error;
     }
-    if (read_only) ::SetFileAttributesW(wide_target.c_str(), existing);
+    // The system took the old file away: deleted it (1176) or left it under the backup name
+    // (1177), and the unit's only copy is the temporary file (anything but a file under the
+    // target's name, a directory say, means that the old file has gone). That is moved into the free name
+    // now; failing that, the old file is put back; failing that too, both stay where they are,
+    // for the user to find beside the missing target.
+    if (MoveInto(wide_temp, wide_target)) {
+      exists_ = false;
+      if (old_aside) DeleteAnyway(wide_backup_);
+      return {};
+    }
+    if (old_aside && MoveInto(wide_backup_, wide_target)) {
+      if (read_only) ::SetFileAttributesW(wide_target.c_str(), existing);
+      return error;
+    }
+    exists_ = false;
+    kept_ = true;
+    if (old_aside) {
+      std::error_code ignored;
+      old_copy_ = NarrowPath(std::filesystem::path(wide_backup_), ignored);
+    }
     return error;
   }
   exists_ = false;
   SetKeptAttributes(wide_target, attributes_);
+  // The old file stays under the backup name until the new one is in place, and no longer.
+  DeleteAnyway(wide_backup_);
   return {};
 }
 
