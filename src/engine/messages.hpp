@@ -30,6 +30,10 @@ inline constexpr std::string_view kUnableToCreateDirectory = "Unable to create d
 inline constexpr std::string_view kCannotOpenHelpFile = "Cannot open the help file %s";
 inline constexpr std::string_view kValueNotInEncoding =
     "The value of macro %s holds characters that the system's character set cannot hold.";
+inline constexpr std::string_view kArgumentNotInEncoding =
+    "Argument %s holds characters that the system's character set cannot hold (shown as ?): %s";
+inline constexpr std::string_view kTemplateNameNotInEncoding =
+    "The name of the template file holds characters that the system's character set cannot hold (shown as ?): %s";
 
 /// Replaces the placeholders "%s" of `pattern` from left to right by `args`; surplus placeholders stay.
 std::string Format(std::string_view pattern, std::initializer_list<std::string_view> args);

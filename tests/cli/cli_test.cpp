@@ -29,6 +29,7 @@
 
 #include "engine/generate.hpp"
 #include "engine/macro_registry.hpp"
+#include "engine/messages.hpp"
 #include "engine/target_path.hpp"
 #include "engine_fixture.hpp"
 #include "file_fixture.hpp"
@@ -119,14 +120,30 @@ class TarvickCli : public ::testing::Test {
   // standard output goes to a file, or into a pipe that nobody reads when `stdout_path` is "|".
   Result Run(const std::vector<std::string>& args, const char* epoch = kEpoch,
              const std::string& stdout_path = {}) const {
+    std::string command_line = Quoted(kProgram);
+    for (const std::string& arg : args) command_line.append(" ").append(Quoted(arg));
+    // What CreateProcessA would do with it.
+    std::wstring wide(command_line.size(), L'\0');
+    wide.resize(static_cast<std::size_t>(::MultiByteToWideChar(CP_ACP, 0, command_line.data(),
+                                                               static_cast<int>(command_line.size()), wide.data(),
+                                                               static_cast<int>(wide.size()))));
+    return Launch(std::move(wide), epoch, stdout_path);
+  }
+
+  // Runs the program with arguments in UTF-16, as a Windows program passes on what the user typed.
+  Result RunWide(const std::vector<std::wstring>& args) const {
+    std::wstring command_line = QuotedWide(std::filesystem::path(kProgram).wstring());
+    for (const std::wstring& arg : args) command_line.append(L" ").append(QuotedWide(arg));
+    return Launch(std::move(command_line), kEpoch, {});
+  }
+
+  Result Launch(std::wstring command_line, const char* epoch, const std::string& stdout_path) const {
     std::string environment;
     for (const char* var = ::GetEnvironmentStringsA(); *var != '\0'; var += std::strlen(var) + 1) {
       if (!std::string_view(var).starts_with("SOURCE_DATE_EPOCH=")) environment.append(var).push_back('\0');
     }
     if (epoch != nullptr) environment.append("SOURCE_DATE_EPOCH=").append(epoch).push_back('\0');
     environment.push_back('\0');
-    std::string command_line = Quoted(kProgram);
-    for (const std::string& arg : args) command_line.append(" ").append(Quoted(arg));
 
     SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
     const fs::path out_path = root_ / "stdout";
@@ -145,15 +162,15 @@ class TarvickCli : public ::testing::Test {
     }
     HANDLE err = open(err_path, GENERIC_WRITE, CREATE_ALWAYS);
     Result result;
-    STARTUPINFOA startup{};
+    STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdInput = in;
     startup.hStdOutput = out;
     startup.hStdError = err;
     PROCESS_INFORMATION process{};
-    const std::string directory = work_.string();
-    if (::CreateProcessA(nullptr, command_line.data(), nullptr, nullptr, TRUE, 0, environment.data(), directory.c_str(),
+    const std::wstring directory = work_.wstring();
+    if (::CreateProcessW(nullptr, command_line.data(), nullptr, nullptr, TRUE, 0, environment.data(), directory.c_str(),
                          &startup, &process)) {
       ::WaitForSingleObject(process.hProcess, INFINITE);
       DWORD code = 0;
@@ -193,6 +210,24 @@ class TarvickCli : public ::testing::Test {
     }
     quoted.append(2 * backslashes, '\\');
     quoted.push_back('"');
+    return quoted;
+  }
+
+  // The same in UTF-16, where no character holds the byte of a backslash.
+  static std::wstring QuotedWide(std::wstring_view arg) {
+    std::wstring quoted = L"\"";
+    std::size_t backslashes = 0;
+    for (const wchar_t c : arg) {
+      if (c == L'\\') {
+        ++backslashes;
+        continue;
+      }
+      quoted.append(c == L'"' ? 2 * backslashes + 1 : backslashes, L'\\');
+      backslashes = 0;
+      quoted.push_back(c);
+    }
+    quoted.append(2 * backslashes, L'\\');
+    quoted.push_back(L'"');
     return quoted;
   }
 #else
@@ -939,9 +974,68 @@ TEST_F(TarvickCli, DoubleByteCodePageNamesWithBackslashByte) {
   EXPECT_EQ(ReadBytes(work_ / L"\u8868" / L"\u8868.PAS"), "Unit " + kanji + ";\r\n");
   EXPECT_EQ(Snapshot(work_).size(), 3u);  // t.tpl, the directory and the unit
 }
+
+// `text` in the ANSI code page, or nothing when the code page lacks one of its characters.
+std::optional<std::string> InCodePage(const std::wstring& text) {
+  BOOL lossy = FALSE;
+  std::string narrow(4 * text.size(), '\0');
+  const int n = ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.data(), static_cast<int>(text.size()),
+                                      narrow.data(), static_cast<int>(narrow.size()), nullptr, &lossy);
+  if (n <= 0 || lossy) return std::nullopt;
+  narrow.resize(static_cast<std::size_t>(n));
+  return narrow;
+}
+
+// What the user typed reaches the program as typed: a character that the ANSI code page lacks
+// is an error that names its argument, never the look-alike that Windows would hand on ("A" for
+// "\u0100"), which would give another value, or write or read another file.
+TEST_F(TarvickCli, ArgumentOutsideTheCodePageIsRefused) {
+  if (InCodePage(L"\u0100")) GTEST_SKIP() << "the ANSI code page " << ::GetACP() << " has \u0100";
+  WriteBytes(work_ / "t.tpl", "unit <!UNITNAME>;\n");
+  WriteBytes(work_ / "Abc.tpl", "the look-alike <!UNITNAME>\n");
+  struct Case {
+    std::string name;
+    std::vector<std::wstring> args;
+    std::string err;
+  };
+  const std::string refused =
+      "tarvick-cli: Argument %s holds characters that the system's character set cannot hold (shown as ?): ";
+  const auto message = [&](const char* number, const std::string& shown) {
+    return tarvick::messages::Format(refused, number) + shown + "\n";
+  };
+  const std::vector<Case> cases = {
+      {"a value", {L"t.tpl", L"-D", L"UNITNAME=\u0100x"}, message("3", "UNITNAME=?x")},
+      {"an output directory", {L"t.tpl", L"-D", L"UNITNAME=X", L"-o", L"\u0100x"}, message("5", "?x")},
+      {"a template", {L"\u0100bc.tpl", L"-D", L"UNITNAME=X"}, message("1", "?bc.tpl")},
+      {"a manifest", {L"--manifest", L"\u0100bc.ini"}, message("2", "?bc.ini")},
+  };
+  const std::map<std::string, std::string> before = Snapshot(work_);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Result result = RunWide(c.args);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, c.err);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(Snapshot(work_), before);
+  }
+}
+
+// A character that the code page has is taken in its form there, in a value and in a path alike.
+TEST_F(TarvickCli, WideArgumentInTheCodePageIsTaken) {
+  const std::optional<std::string> unit = InCodePage(L"\u00c4x");
+  const std::optional<std::string> directory = InCodePage(L"\u00d6");
+  if (!unit || !directory) GTEST_SKIP() << "the ANSI code page " << ::GetACP() << " has no \u00c4 or \u00d6";
+  WriteBytes(work_ / "t.tpl", "unit <!UNITNAME>;\n");
+  const Result result = RunWide({L"t.tpl", L"-D", L"UNITNAME=\u00c4x", L"-o", L"\u00d6"});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out, "Unit " + UnitFile(*unit) + " has been created in directory " + *directory + "\n");
+  EXPECT_EQ(ReadBytes(work_ / L"\u00d6" / L"\u00c4x.PAS"), "unit " + *unit + ";\r\n");
+}
 #else
 TEST_F(TarvickCli, DriveRelativeAndUncLookingDirectories) { GTEST_SKIP() << "Windows drives"; }
 TEST_F(TarvickCli, DoubleByteCodePageNamesWithBackslashByte) { GTEST_SKIP() << "Windows ANSI code pages"; }
+TEST_F(TarvickCli, ArgumentOutsideTheCodePageIsRefused) { GTEST_SKIP() << "Windows ANSI code pages"; }
+TEST_F(TarvickCli, WideArgumentInTheCodePageIsTaken) { GTEST_SKIP() << "Windows ANSI code pages"; }
 #endif
 
 // Paths are the user's bytes from end to end: on Windows in the ANSI code page, in which the

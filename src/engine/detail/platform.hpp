@@ -139,6 +139,10 @@ std::filesystem::path FsPath(const std::string& path, std::error_code& error);
 std::string NarrowPath(const std::filesystem::path& path, std::error_code& error);
 
 #ifdef _WIN32
+/// `text` in the ANSI code page with "?" for every character that the code page lacks, for
+/// messages only: it may name another file.
+std::string ShownNarrow(std::wstring_view text);
+
 /// True when `byte` is the first byte of a two-byte character in the ANSI code page (Japanese,
 /// Chinese and Korean Windows): the byte after it is part of the character, even when it is a
 /// "\" (0x5C).

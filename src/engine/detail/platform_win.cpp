@@ -332,6 +332,19 @@ std::string NarrowPath(const std::filesystem::path& path, std::error_code& error
   return narrow;
 }
 
+std::string ShownNarrow(std::wstring_view text) {
+  if (text.empty() || text.size() > static_cast<std::size_t>(INT_MAX)) return {};
+  const int size = static_cast<int>(text.size());
+  const bool utf8 = ::GetACP() == CP_UTF8;
+  const DWORD flags = utf8 ? 0 : WC_NO_BEST_FIT_CHARS;
+  const char* const stand_in = utf8 ? nullptr : "?";
+  const int n = ::WideCharToMultiByte(CP_ACP, flags, text.data(), size, nullptr, 0, stand_in, nullptr);
+  if (n <= 0) return {};
+  std::string shown(static_cast<std::size_t>(n), '\0');
+  if (::WideCharToMultiByte(CP_ACP, flags, text.data(), size, shown.data(), n, stand_in, nullptr) != n) return {};
+  return shown;
+}
+
 bool IsLeadByte(char byte) { return ::IsDBCSLeadByteEx(CP_ACP, static_cast<BYTE>(byte)) != 0; }
 
 void SetReplaceFileForTesting(ReplaceFileCall call) { replace_file_for_testing = call; }
