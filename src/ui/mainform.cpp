@@ -188,12 +188,18 @@ void TTarvickMainform::FormCreate() {
 void TTarvickMainform::LoadTemplateFromCommandLine() {
   if (environment_.arguments.size() < 2) return;
   const QString path = environment_.arguments.at(1);
+  // A look-alike of a character that the system's encoding lacks would name another file.
+  const std::optional<std::string> bytes = ExactBytes(path);
+  if (!bytes) {
+    throw FileError(messages::Format(messages::kTemplateNameNotInEncoding, ShownBytes(path)),
+                    std::make_error_code(std::errc::illegal_byte_sequence));
+  }
   const QFileInfo file(path);
   if (file.exists() && !file.isDir()) {
-    UnitTemplate->SetLines(ReadTemplateFile(ToBytes(path)));
+    UnitTemplate->SetLines(ReadTemplateFile(*bytes));
     return;
   }
-  ShowMessage(ErrorRequest(ToQString(messages::Format(messages::kTemplateNotFound, ToBytes(path)))));
+  ShowMessage(ErrorRequest(ToQString(messages::Format(messages::kTemplateNotFound, *bytes))));
 }
 
 void TTarvickMainform::BuildMacroLists() { generation_->Discover(UnitTemplate->Lines()); }

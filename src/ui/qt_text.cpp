@@ -106,6 +106,17 @@ std::optional<std::string> ExactBytes(const QString& text) {
 #endif
 }
 
+std::string ShownBytes(const QString& text) {
+  std::string shown;
+  for (qsizetype i = 0; i < text.size();) {
+    const qsizetype length = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
+    const std::optional<std::string> bytes = ExactBytes(text.mid(i, length));
+    shown += bytes ? *bytes : std::string("?");
+    i += length;
+  }
+  return shown;
+}
+
 std::string ToBytes(const QString& text) {
 #ifdef _WIN32
   const QByteArray bytes = text.toLocal8Bit();

@@ -22,4 +22,8 @@ std::string ToBytes(const QString& text);
 /// something else.
 std::optional<std::string> ExactBytes(const QString& text);
 
+/// As ExactBytes, with "?" for every character that has no form in that encoding: for messages
+/// only, since it may name another file.
+std::string ShownBytes(const QString& text);
+
 }  // namespace tarvick

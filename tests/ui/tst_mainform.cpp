@@ -46,6 +46,7 @@ class tst_TTarvickMainform : public QObject {
   void startUp_data();
   void startUp();
   void unreadableFile();
+  void templateNameOutsideTheCharacterSet();
   void helpButton_data();
   void helpButton();
   void errorBox_data();
@@ -357,6 +358,28 @@ void tst_TTarvickMainform::unreadableFile() {
   QCOMPARE(window->UnitTemplate->Lines(), tarvick::DefaultTemplateLines());
   // The help file is looked up all the same; there is none beside this program.
   QVERIFY(!window->HelpButton->isEnabled());
+}
+
+// A template named with a character that the system's character set lacks is refused: a
+// look-alike name ("A" for "\u0100") would read another file.
+void tst_TTarvickMainform::templateNameOutsideTheCharacterSet() {
+  const QString name = QString::fromUtf16(u"\u0100bc.tpl");
+  if (tarvick::ExactBytes(name)) {
+    QSKIP("the system's character set holds \u0100 (the ANSI code pages of Windows lack it)");
+  }
+  Write(name, "<!REAL>");
+  Write("Abc.tpl", "<!LOOKALIKE>");
+  const QString previous = QDir::currentPath();
+  QDir::setCurrent(dir_.path());
+  MessageLog log;
+  auto window = MakeMainform(log, program_, {name});
+  QDir::setCurrent(previous);
+  QCOMPARE(log.shown.size(), std::size_t{1});
+  QCOMPARE(log.shown[0].text, QString("The name of the template file holds characters that the system's character "
+                                      "set cannot hold (shown as ?): ?bc.tpl."));
+  QCOMPARE(static_cast<int>(log.shown[0].kind), static_cast<int>(DialogKind::Error));
+  QCOMPARE(NameColumn(*window), kInitialNames);
+  QCOMPARE(window->UnitTemplate->Lines(), tarvick::DefaultTemplateLines());
 }
 
 void tst_TTarvickMainform::helpButton_data() {
