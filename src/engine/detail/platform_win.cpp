@@ -280,9 +280,9 @@ std::error_code TempFile::RenameOver(const std::string& target) {
     }
     // The system took the old file away: deleted it (1176) or left it under the backup name
     // (1177), and the unit's only copy is the temporary file (anything but a file under the
-    // target's name, a directory say, means that the old file has gone). That is moved into the free name
-    // now; failing that, the old file is put back; failing that too, both stay where they are,
-    // for the user to find beside the missing target.
+    // target's name, a directory say, means that the old file has gone). That is moved into the
+    // free name now; failing that, the old file is put back; failing that too, both stay where
+    // they are, for the user to find beside the missing target.
     if (MoveInto(wide_temp, wide_target)) {
       exists_ = false;
       if (old_aside) DeleteAnyway(wide_backup_);
@@ -294,10 +294,8 @@ std::error_code TempFile::RenameOver(const std::string& target) {
     }
     exists_ = false;
     kept_ = true;
-    if (old_aside) {
-      std::error_code ignored;
-      old_copy_ = NarrowPath(std::filesystem::path(wide_backup_), ignored);
-    }
+    // Named as Path() is: the backup's name is the temporary file's with another extension.
+    if (old_aside) old_copy_ = path_.substr(0, path_.size() - 4) + ".old";
     return error;
   }
   exists_ = false;
