@@ -11,3 +11,13 @@ if(TARGET tarvick)
 endif()
 tarvick_set_warnings(version_info_tests)
 tarvick_add_gtest(version_info_tests)
+
+# The Qt for Windows kit serves a program of one's own: configured with its toolchain file alone.
+if(TARVICK_QT_WINDOWS_KIT)
+  add_test(NAME packaging.kit_program
+           COMMAND ${CMAKE_CURRENT_LIST_DIR}/../kit_program.sh ${TARVICK_QT_WINDOWS_KIT}
+                   ${CMAKE_CURRENT_BINARY_DIR}/kit-program)
+  set_tests_properties(packaging.kit_program PROPERTIES
+    ENVIRONMENT "WINEPREFIX=${TARVICK_WINEPREFIX};WINEDLLOVERRIDES=mscoree,mshtml=;LC_ALL=C;TZ=UTC"
+    PASS_REGULAR_EXPRESSION "under Wine kit_program.exe printed")
+endif()

@@ -1,10 +1,8 @@
 // Reads the version resource of the built programs back as Windows reads it (GetFileVersionInfoW
 // and VerQueryValueW), the way Explorer's Properties and Task Manager do.
+#include <gtest/gtest.h>
 #include <windows.h>
 
-#include <gtest/gtest.h>
-
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
