@@ -25,16 +25,29 @@ folder="tarvick-installed-$$"
 install_windows="C:\\$folder\\Tarvick"
 install_unix="$WINEPREFIX/drive_c/$folder/Tarvick"
 classes='HKCU\Software\Classes'
-other_default=0
-merged=0
+# Set once the test has found the prefix without a .tpl file type: from then on every .tpl key
+# is the test's or the installer's.
+owns_tpl=0
+installed=0
 cleanup() {
+  # A run that a failure cut short takes its installation away, so that the next run starts from
+  # a clean prefix: the uninstaller first, then whatever it left.
+  if [ "$installed" = 1 ]; then
+    [ ! -f "$install_unix/Uninstall.exe" ] || wine "$install_unix/Uninstall.exe" /S >/dev/null 2>&1 || true
+    wineserver -w || true
+    for key in "$classes\\Tarvick.Template" 'HKCU\Software\Tarvick developers' \
+        'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tarvick'; do
+      wine reg delete "$key" /f >/dev/null 2>&1 || true
+    done
+    find "$WINEPREFIX/drive_c/users" -depth -ipath '*/Start Menu/Programs/Tarvick*' -exec rm -rf {} + 2>/dev/null || true
+  fi
   rm -rf "$work" "$WINEPREFIX/drive_c/$folder"
   wine reg delete 'HKCU\Software\Wine\WineBrowser' /v Browsers /f >/dev/null 2>&1 || true
-  if [ "$merged" = 1 ]; then
-    wine reg delete 'HKCR\.tpl' /f >/dev/null 2>&1 || true
-    wine reg delete 'HKCR\Tarvick.Template' /f >/dev/null 2>&1 || true
+  if [ "$owns_tpl" = 1 ]; then
+    for key in "$classes\\.tpl" 'HKCR\.tpl' 'HKCR\Tarvick.Template'; do
+      wine reg delete "$key" /f >/dev/null 2>&1 || true
+    done
   fi
-  [ "$other_default" = 0 ] || wine reg delete "$classes\\.tpl" /f >/dev/null 2>&1 || true
 }
 trap cleanup EXIT
 
@@ -76,6 +89,7 @@ snapshot() {
 
 # A silent install for the current user; /D= comes last and unquoted.
 install() {
+  installed=1
   wine "$installer" /S "/D=$install_windows"
   wineserver -w
 }
@@ -91,6 +105,7 @@ uninstall() {
   done
   # The folder the test chose around the installation goes too, once it is empty.
   rmdir "$WINEPREFIX/drive_c/$folder" 2>/dev/null || true
+  installed=0
 }
 progid="$classes\\Tarvick.Template"
 expect_file_type() {
@@ -100,13 +115,15 @@ expect_file_type() {
   expect_value "$classes\\.tpl\\OpenWithProgids" Tarvick.Template "REG_NONE "
 }
 wineserver -w
-if wine reg query 'HKCR\.tpl' >/dev/null 2>&1; then
-  fail "the Wine prefix has a .tpl file type of its own: the test needs a prefix without one"
-fi
+for key in 'HKCR\.tpl' "$classes\\.tpl"; do
+  if wine reg query "$key" >/dev/null 2>&1; then
+    fail "the Wine prefix has a key $key: the test needs a prefix without a .tpl file type"
+  fi
+done
+owns_tpl=1
 
 # A user who already opens templates with another program keeps it: Tarvick joins the
 # extension's "Open with" list, and its uninstaller takes only that away again.
-other_default=1
 wine reg add "$classes\\.tpl" /ve /t REG_SZ /d Other.Template /f >/dev/null
 snapshot >"$work/before-other"
 install
@@ -118,7 +135,6 @@ if ! diff "$work/before-other" "$work/after-other"; then
   fail "with a default for .tpl before, the uninstaller left the lines marked > above"
 fi
 wine reg delete "$classes\\.tpl" /f >/dev/null
-other_default=0
 say "a default the user had for .tpl stayed through an install and an uninstall"
 
 snapshot >"$work/before"
@@ -180,7 +196,6 @@ say "the installed tarvick.exe started and Help opened $(cat "$work/opened")"
 # HKEY_CLASSES_ROOT, which Windows makes of the user's HKCU\Software\Classes over the machine's
 # classes. Wine 8 reads only the machine's, so the test gives it the merged view: the keys that
 # the installer wrote for the user, copied as they are, and taken away again afterwards.
-merged=1
 wine reg copy "$classes\\.tpl" 'HKCR\.tpl' /s /f >/dev/null
 wine reg copy "$progid" 'HKCR\Tarvick.Template' /s /f >/dev/null
 open_status=0
@@ -188,7 +203,6 @@ TARVICK_INSIDE_XVFB=1 "$here/../ui/with_xvfb.sh" "$here/windows_open_template.sh
   "$install_windows\\examples\\box.tpl" "C:\\$folder\\opened" Boxes Double || open_status=$?
 wine reg delete 'HKCR\.tpl' /f >/dev/null
 wine reg delete 'HKCR\Tarvick.Template' /f >/dev/null
-merged=0
 [ "$open_status" -eq 0 ] || fail "start on examples\\box.tpl did not generate through the installed window"
 unit="$WINEPREFIX/drive_c/$folder/opened/Boxes.PAS"
 [ -f "$unit" ] || fail "the window that start opened wrote no C:\\$folder\\opened\\Boxes.PAS"
