@@ -20,4 +20,6 @@ if(TARVICK_QT_WINDOWS_KIT)
   set_tests_properties(packaging.kit_program PROPERTIES
     ENVIRONMENT "WINEPREFIX=${TARVICK_WINEPREFIX};WINEDLLOVERRIDES=mscoree,mshtml=;LC_ALL=C;TZ=UTC"
     PASS_REGULAR_EXPRESSION "under Wine kit_program.exe printed")
+else()
+  message(STATUS "packaging.kit_program not registered: no Qt for Windows kit (TARVICK_QT_WINDOWS_KIT)")
 endif()
