@@ -302,6 +302,9 @@ void BinaryStandardStreams() {
 
 void IgnoreFileSizeSignal() {}
 
+// A pipe without a reader is a write error on Windows already.
+void IgnoreBrokenPipeSignal() {}
+
 }  // namespace tarvick::platform
 
 namespace tarvick {
@@ -313,6 +316,6 @@ std::error_code StdoutFile::Write(const char*, std::size_t) {
   return std::make_error_code(std::errc::operation_not_supported);
 }
 
-void StdoutFile::TakeBack() noexcept {}
+bool StdoutFile::TakeBack() noexcept { return true; }
 
 }  // namespace tarvick
