@@ -49,16 +49,20 @@ void AtTemplateLine(const std::optional<std::string>& template_path, Step&& step
   }
 }
 
-// A failed run sends nothing: a pass that keeps nothing finds every error that the template
-// and the values can raise before the first byte goes out, and then the unit goes out as it is
-// expanded. Only writing can still fail part-way; a regular file then loses the unit's bytes
-// again, unless other output has come after them, which is never cut.
+// A failed run sends nothing. Into a regular file that this run alone writes, the unit goes
+// as it is expanded, and the file is cut back if a line fails. Anywhere else - a pipe, a
+// terminal, a file appended to, which other processes may be writing to as well - a pass that
+// keeps nothing first finds every error that the template and the values can raise, before the
+// first byte goes out; only then does the unit go out as it is expanded. Only writing can still
+// fail part-way after that; a regular file then loses the unit's bytes again, unless other
+// output has come after them, which is never cut.
 void WriteUnitToStdout(const std::optional<std::string>& template_path, const TemplateLines& lines,
                        const Generation& generation) {
-  AtTemplateLine(template_path, [&] { generation.Check(lines); });
   std::fflush(stdout);
   StdoutFile file;
-  if (!file.Start()) {
+  const bool regular = file.Start();
+  if (!regular || file.Appending()) AtTemplateLine(template_path, [&] { generation.Check(lines); });
+  if (!regular) {
     AtTemplateLine(template_path, [&] { generation.Expand(lines, [](std::string_view piece) { WriteStdout(piece); }); });
     return;
   }

@@ -16,6 +16,9 @@ class StdoutFile {
  public:
   /// True when standard output is such a file.
   bool Start();
+  /// True when the file that Start took on is opened for appending, as a file that other
+  /// processes write to as well usually is.
+  bool Appending() const { return appending_; }
   /// Writes all of `data` at the end; an error means the file stopped short.
   std::error_code Write(const char* data, std::size_t size);
   /// Cuts the file back to where the bytes written began, if they are still one run at its end
@@ -28,6 +31,7 @@ class StdoutFile {
   long long begin_ = -1;  // where the first byte written landed; -1 before that
   long long end_ = -1;    // just after the last byte written
   bool one_run_ = true;   // every write landed where the one before it ended
+  bool appending_ = false;
 };
 
 /// Puts standard output and standard error in binary mode where the system has a text mode

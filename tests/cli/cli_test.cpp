@@ -1895,8 +1895,10 @@ TEST_F(TarvickCli, ManifestCheckOfAnUnreadableUnitShowsNoDiff) {
 #endif
 
 #ifndef _WIN32
-// A regular file on standard output takes the unit as it is expanded; when a later line fails,
-// or the file cannot take it all, it is cut back to what it held before the run.
+// A regular file on standard output that the run alone writes takes the unit as it is expanded;
+// when a later line fails, or the file cannot take it all, it is cut back to what it held
+// before the run. A file appended to, which others may append to as well, and one written over
+// are not touched at all when a line fails.
 TEST_F(TarvickCli, StdoutFileKeepsItsContentAfterAnError) {
   std::string text;
   for (int i = 0; i < 30000; ++i) text.append("line <!X> ").append(90, 'y').append("\r\n");  // 3 MB
@@ -1914,6 +1916,7 @@ TEST_F(TarvickCli, StdoutFileKeepsItsContentAfterAnError) {
     int status;
     std::string err;
     std::string after;
+    bool untouched = false;  // not written to, nor cut: its modification time stays
   };
   const std::string old = "kept from before\n";
   const std::vector<Case> cases = {
@@ -1932,11 +1935,12 @@ TEST_F(TarvickCli, StdoutFileKeepsItsContentAfterAnError) {
        "t.tpl",
        1,
        "tarvick-cli: t.tpl:30002: Unknown macro Missing encountered!\n",
-       old},
+       old,
+       true},
       {"appended to, then the file is full", O_APPEND, old, 1 << 20, "good.tpl", 1,
        "tarvick-cli: Stream write error: File too large\n", old},
       {"appended to", O_APPEND, old, {}, "good.tpl", 0, "", old + unit},
-      // Bytes after the offset would be lost by cutting back: the unit is kept until complete.
+      // Bytes after the offset would be lost by cutting back: nothing goes out before the unit is decided.
       {"written over, then a line fails",
        0,
        old,
@@ -1944,12 +1948,15 @@ TEST_F(TarvickCli, StdoutFileKeepsItsContentAfterAnError) {
        "t.tpl",
        1,
        "tarvick-cli: t.tpl:30002: Unknown macro Missing encountered!\n",
-       old},
+       old,
+       true},
   };
   const fs::path out = root_ / "unit.out";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     WriteBytes(out, c.before);
+    const fs::file_time_type yesterday = fs::file_time_type::clock::now() - std::chrono::hours(24);
+    fs::last_write_time(out, yesterday);
     stdout_flags_ = c.flags;
     file_size_limit_ = c.limit;
     const std::string y = c.args_template == "t.tpl" ? "Y=<!Missing>" : "Y=";
@@ -1958,10 +1965,13 @@ TEST_F(TarvickCli, StdoutFileKeepsItsContentAfterAnError) {
     EXPECT_EQ(result.status, c.status);
     EXPECT_EQ(result.err, c.err);
     EXPECT_TRUE(ReadBytes(out) == c.after) << ReadBytes(out).size();
+    if (c.untouched) {
+      EXPECT_TRUE(fs::last_write_time(out) == yesterday) << "the file was written to";
+    }
   }
 }
 #else
 TEST_F(TarvickCli, StdoutFileKeepsItsContentAfterAnError) {
-  GTEST_SKIP() << "POSIX open flags and RLIMIT_FSIZE; on Windows standard output is kept until complete";
+  GTEST_SKIP() << "POSIX open flags and RLIMIT_FSIZE; on Windows no file on standard output is cut back";
 }
 #endif

@@ -258,7 +258,9 @@ bool StdoutFile::Start() {
   // stand at the end, so that cutting back loses nothing that was there before.
   const int flags = ::fcntl(STDOUT_FILENO, F_GETFL);
   const off_t offset = ::lseek(STDOUT_FILENO, 0, SEEK_CUR);
-  return flags >= 0 && offset >= 0 && ((flags & O_APPEND) != 0 || offset == info.st_size);
+  if (flags < 0 || offset < 0) return false;
+  appending_ = (flags & O_APPEND) != 0;
+  return appending_ || offset == info.st_size;
 }
 
 std::error_code StdoutFile::Write(const char* data, std::size_t size) {
