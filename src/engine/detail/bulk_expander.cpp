@@ -441,10 +441,6 @@ void ExpandTemplateBytes(const TemplateScanner& scanner, std::string_view bytes,
   }
 }
 
-}  // namespace tarvick
-
-namespace tarvick {
-
 void CheckTemplateBytes(const TemplateScanner& scanner, std::string_view bytes) {
   // As ExpandTemplateBytes, but nothing is passed on, so the two threads take equal parts.
   const std::size_t split = detail::ParallelSplit(bytes, scanner.ParallelFrom());
