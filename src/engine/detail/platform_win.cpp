@@ -309,7 +309,8 @@ void IgnoreBrokenPipeSignal() {}
 
 namespace tarvick {
 
-// Standard output is always kept until complete here.
+// No file on standard output is taken on here: every error of the unit is found before its
+// first byte goes out.
 bool StdoutFile::Start() { return false; }
 
 std::error_code StdoutFile::Write(const char*, std::size_t) {
