@@ -1591,6 +1591,19 @@ TEST_F(TarvickCli, ManifestUnitNamesFollowTheRuleOfASingleRun) {
   EXPECT_TRUE(ReadBytes(work_ / UnitFile("B")) == ReadBytes(work_ / "single" / UnitFile("B")));
 }
 
+// [defaults] is found by the same rule: control characters and blanks around the name are not
+// part of it, so no unit is named "defaults".
+TEST_F(TarvickCli, ManifestDefaultsAreNamedByTheRuleOfUnitNames) {
+  WriteBytes(work_ / "m.ini", "[\vDefaults\x01]\noutput = gen\nallow-undefined = true\nDATATYPE = Integer\n[A]\n");
+  const Result result = Run({"--manifest", "m.ini"});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out, "1 unit: 1 written, 0 unchanged\n");
+  const Result single = Run({"-D", "UNITNAME=A", "-D", "DATATYPE=Integer", "--allow-undefined", "-o", "single"});
+  ASSERT_EQ(single.status, 0) << single.err;
+  EXPECT_EQ(Snapshot(work_ / "gen"),
+            (std::map<std::string, std::string>{{UnitFile("A"), ReadBytes(work_ / "single" / UnitFile("A"))}}));
+}
+
 // A unit that cannot be written keeps every unit of the run from being replaced.
 TEST_F(TarvickCli, ManifestReplacesNoUnitWhenOneCannotBeWritten) {
   WriteBytes(work_ / "m.ini", "[defaults]\nallow-undefined = true\nDATATYPE = Integer\n[A]\n[B]\n[C]\n");
