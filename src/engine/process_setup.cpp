@@ -11,6 +11,8 @@ namespace tarvick {
 
 void IgnoreFileSizeSignal() { platform::IgnoreFileSizeSignal(); }
 
+void IgnoreBrokenPipeSignal() { platform::IgnoreBrokenPipeSignal(); }
+
 #ifdef _WIN32
 std::vector<std::string> NarrowArguments(int argc, const wchar_t* const* argv) {
   std::vector<std::string> arguments;

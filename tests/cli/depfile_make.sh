@@ -1,46 +1,78 @@
 #!/bin/sh
-# A single run's dependency file, read by make: after the template has been renamed (and the
-# Makefile names the new one), make regenerates the unit instead of stopping at the rule that the
-# last run wrote for the old name.
+# Checks with the real make that a dependency file names paths that hold blanks, "#", "$", ":"
+# and "%" as they are: make reads the file, finds every file it names up to date, sees a changed
+# template, and goes on (by the template's empty rule) when the manifest no longer uses a
+# template that has gone.
 # Usage: depfile_make.sh TARVICK-CLI
 set -eu
 program=$1
-
 work=$(mktemp -d "${TMPDIR:-/tmp}/tarvick-depfile.XXXXXX")
 trap 'rm -rf "$work"' EXIT
-mkdir "$work/bin"
-# Through a link: a build folder whose path holds blanks would not survive make's recipe.
-ln -s "$program" "$work/bin/tarvick-cli"
-PATH="$work/bin:$PATH"
-cd "$work"
 unset MAKEFLAGS MFLAGS MAKELEVEL
+cd "$work"
 
 fail() {
   echo "FAIL: $*"
   exit 1
 }
 
+template='tpl dir#1/a:b%c$d.tpl'
+mkdir 'tpl dir#1'
+printf 'unit <!UNITNAME>;\n' >"$template"
+cat >m.ini <<'EOF'
+[defaults]
+output = out:$x
+template = "tpl dir#1/a:b%c$d.tpl"
+[50%]
+[Plain]
+EOF
+printf 'lists.d: m.ini\n\t"$(TARVICK)" --manifest m.ini --depfile lists.d\n-include lists.d\n' >Makefile
+
 run_make() {
   echo "\$ make $*"
-  status=0
-  make --no-print-directory "$@" >make.out 2>&1 || status=$?
+  make --no-print-directory TARVICK="$program" "$@" >make.out 2>&1 || {
+    cat make.out
+    fail "make $* failed"
+  }
   cat make.out
-  [ "$status" = 0 ] || fail "make $* failed"
 }
 
-printf 'TPL = old.tpl\nout/X.pas: $(TPL)\n\ttarvick-cli -D UNITNAME=X $(TPL) -o out --force --depfile X.d\n-include X.d\n' \
-  >Makefile
-printf 'unit <!UNITNAME>; { old }\n' >old.tpl
+# make compares time stamps: before the test changes a file, it waits until a file written now
+# gets a time stamp newer than every file of the build, however coarse the file system's clock.
+wait_for_newer_time() {
+  while :; do
+    touch probe
+    find . -type f ! -name probe -exec sh -c 'for f; do [ probe -nt "$f" ] || exit 1; done' sh {} + && return 0
+  done
+}
 
+echo "== first build"
 run_make
-grep -q "^tarvick-cli " make.out || fail "the first build did not run tarvick-cli"
-grep -q "old" out/X.pas || fail "out/X.pas does not come from old.tpl"
+grep -q -- "--manifest m.ini --depfile lists.d" make.out || fail "the manifest did not run"
+[ -f 'out:$x/50%.pas' ] && [ -f 'out:$x/Plain.pas' ] || fail "the units were not written"
+cat lists.d
 
-mv old.tpl new.tpl
-printf 'unit <!UNITNAME>; { new }\n' >new.tpl
-run_make TPL=new.tpl
-grep -q "^tarvick-cli " make.out || fail "the build after the rename did not run tarvick-cli"
-grep -q "new" out/X.pas || fail "out/X.pas does not come from new.tpl"
-grep -q "new.tpl" X.d || fail "X.d does not name new.tpl"
-if grep -q "old.tpl" X.d; then fail "X.d still names old.tpl"; fi
+echo "== every name found: up to date"
+make --no-print-directory -q TARVICK="$program" || fail "make -q says the build is out of date"
+make --no-print-directory -q TARVICK="$program" 'out:$x/Plain.pas' || fail "make -q says a unit is out of date"
+
+echo "== a changed template"
+wait_for_newer_time
+touch "$template"
+run_make
+grep -q -- "--manifest m.ini --depfile lists.d" make.out || fail "the manifest did not run again"
+
+echo "== the template has gone"
+wait_for_newer_time
+rm "$template"
+cat >m.ini <<'EOF'
+[defaults]
+output = out:$x
+allow-undefined = true
+[50%]
+[Plain]
+EOF
+run_make
+grep -q "^2 units: 2 written, 0 unchanged$" make.out || fail "the manifest did not run without the template"
+cat lists.d
 echo "PASS"
