@@ -1721,7 +1721,8 @@ TEST_F(TarvickCli, DepfileNamesTheInputsOfEveryUnitWritten) {
   const std::string int_lists = UnitPath(proj + "units", "IntLists");
   const std::string shapes = UnitPath(proj + "../shapes", "Shapes");
   const std::string points = UnitPath(proj + "units", "Points");
-  const std::string shapes_template = proj + "tpl/shapes.tpl";
+  // As the manifest names it, with the separators of a joined path.
+  const std::string shapes_template = proj + "tpl" + std::string(tarvick::kPathSeparator) + "shapes.tpl";
   struct Case {
     std::string name;
     std::vector<std::string> args;
