@@ -243,6 +243,7 @@ TEST_F(DoubleByteCodePage, SecondBytesAreNoDelimitersOrRefusedCharacters) {
   EXPECT_EQ(FindCharacter(bracket, ']'), std::string::npos);
   const std::string dir = dir_.string();
   EXPECT_EQ(CheckedTargetPath(dir, bar + bracket), dir + "\\" + bar + bracket + ".PAS");
+  EXPECT_EQ(FileNameProblem(dir, bar + ".PAS", "U"), "");
   EXPECT_EQ(FileNameProblem(dir, bar + "|.PAS", "U"),
             "The UNITNAME U gives the file name " + bar +
                 "|.PAS, which holds \"|\": Windows does not allow it in a file "
