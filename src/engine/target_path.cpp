@@ -5,7 +5,6 @@
 #endif
 
 #include <algorithm>
-#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
@@ -220,9 +219,7 @@ std::string FileNameProblem(std::string_view directory, std::string_view file_na
   }
   if (IsDeviceName(file_name)) return messages::Format(messages::kUnitFileDeviceName, {unit_name, file_name});
 #else
-  errno = 0;
-  // -1 with errno unchanged means no limit; a directory that cannot be asked is left to the
-  // write itself, which names its reason.
+  // -1 means no limit, or a directory that cannot be asked: the write itself names its reason then.
   const long longest = ::pathconf(ExistingAncestor(directory).c_str(), _PC_NAME_MAX);
   if (longest > 0 && file_name.size() > static_cast<std::size_t>(longest)) {
     return messages::Format(messages::kUnitFileTooLong, {unit_name, file_name, std::to_string(file_name.size()),

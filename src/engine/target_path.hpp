@@ -88,12 +88,13 @@ std::string FileNameProblem(std::string_view directory, std::string_view file_na
 /// files through this, before it writes anything.
 std::string CheckedTargetPath(std::string_view directory, std::string_view unit_name);
 
-/// The directory part of a file's path as written (empty for a bare file name); "/" separates
-/// directories on Windows too, as do "\\" and ":".
+/// The directory part of a file's path (empty for a bare file name), with native separators; "/"
+/// separates directories on Windows too, as do "\\" and ":".
 std::string DirectoryOfFile(const std::string& file_path);
 
 /// `path` taken relative to the directory of the file at `file_path` (a manifest naming its
-/// templates and output directories); an absolute path stays as it is.
+/// templates and output directories), joined by JoinPath; an absolute path stays as it is, but
+/// for native separators.
 std::string PathBesideFile(const std::string& file_path, const std::string& path);
 
 }  // namespace tarvick
