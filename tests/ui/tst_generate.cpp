@@ -148,7 +148,8 @@ class tst_Generate : public QObject {
   void init() {
     temp_.emplace();
     QVERIFY(temp_->isValid());
-    dir_ = temp_->path();
+    // With native separators, as the chooser shows a directory: the unit's path has only those.
+    dir_ = QDir::toNativeSeparators(temp_->path());
   }
 
   void writesTheUnitWithoutQuestionsWhenEveryValueIsFilled() {
@@ -385,9 +386,19 @@ class tst_Generate : public QObject {
     Fill(*window, {"myLIST", "x", "Integer", "TMyList"});
     window->GenerateButton->click();
     QVERIFY(QFile::exists(dir_ + "/units/myLIST.pas"));
-#ifndef _WIN32
+#ifdef _WIN32
+    // "/" becomes "\\" (ReplaceFileW refuses a path that mixes them) and no separator is doubled.
+    QCOMPARE(script.shown.back().text, "Unit myLIST.PAS has been created in directory " + dir_ + "\\units");
+#else
     QCOMPARE(script.shown.back().text, "Unit myLIST.pas has been created in directory " + dir_ + "/units//");
 #endif
+    // The second time the unit is replaced, as often as the user likes.
+    Fill(*window, {"myLIST", "y", "Integer", "TMyList"});
+    script.answers = {DialogButton::Yes};
+    window->GenerateButton->click();
+    QCOMPARE(script.shown.back().kind, DialogKind::Information);
+    QCOMPARE(Read(dir_ + "/units/myLIST" + kUnitExtension),
+             Expected({"myLIST", "y", "Integer", "TMyList"}, false, false, false));
   }
 
   void startUpFailureLeavesNoUnitName() {
