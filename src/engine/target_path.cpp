@@ -177,7 +177,7 @@ std::string RefusedCharacter(std::string_view file_name) {
     const auto byte = static_cast<unsigned char>(file_name[i]);
     if (byte < 0x20) return messages::Format(messages::kControlCharacter, std::to_string(byte));
     if (std::string_view("<>:\"|?*").find(file_name[i]) != std::string_view::npos) {
-      return "\"" + std::string(1, file_name[i]) + "\"";
+      return {'"', file_name[i], '"'};
     }
   }
   return {};
