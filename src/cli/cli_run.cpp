@@ -63,7 +63,8 @@ void WriteUnitToStdout(const std::optional<std::string>& template_path, const Te
   const bool regular = file.Start();
   if (!regular || file.Appending()) AtTemplateLine(template_path, [&] { generation.Check(lines); });
   if (!regular) {
-    AtTemplateLine(template_path, [&] { generation.Expand(lines, [](std::string_view piece) { WriteStdout(piece); }); });
+    AtTemplateLine(template_path,
+                   [&] { generation.Expand(lines, [](std::string_view piece) { WriteStdout(piece); }); });
     return;
   }
   try {
