@@ -9,7 +9,7 @@
 set -eu
 
 if [ "${TARVICK_INSIDE_XVFB:-}" != 1 ]; then
-  TARVICK_INSIDE_XVFB=1 exec "$(dirname "$0")/../with_xvfb.sh" "$0" "$@"
+  TARVICK_INSIDE_XVFB=1 exec "$(dirname "$0")/../../support/wine_on_xvfb.sh" "$0" "$@"
 fi
 
 program=$1
