@@ -12,11 +12,11 @@
  |   every entry. The entries lie in one array, chained into
  |   buckets whose number is a power of two and never below
  |   Count. The unit needs only Classes and SysUtils.
+ |   Hash     : <!HASH>
+ |   Equality : <!EQUALS>
  |
  | Macros:
  |   UNITNAME     the unit's name and file name
- |   USESCLAUSE   empty, or more units each preceded by a
- |                comma: , Shapes
  |   MAPCLASSNAME the class's name
  |   KEYTYPE      the key type
  |   VALUETYPE    the value type
@@ -34,6 +34,8 @@
  |                keys A and B are equal:
  |                  A = B           ordinals, strings by bytes
  |                  SameText(A, B)  with HashText(A)
+ |   USESCLAUSE   empty, or more units each preceded by a
+ |                comma: , Shapes
  |
  | Options:
  |   Contains and owns Objects (--owns-objects): VALUETYPE is

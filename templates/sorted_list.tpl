@@ -10,13 +10,13 @@
  |   and returns that index, Find and IndexOf search by binary
  |   search, Items reads them (read only), Delete and Clear
  |   remove them. The unit needs only Classes and SysUtils.
+ |   Order      : <!COMPARE>
+ |   Duplicates : <!DUPLICATES>
  |
  | Macros:
  |   UNITNAME      the unit's name and file name
- |   USESCLAUSE    empty, or more units each preceded by a
- |                 comma: , Shapes
- |   DATATYPE      the item type
  |   LISTCLASSNAME the class's name
+ |   DATATYPE      the item type
  |   COMPARE       an Integer expression that compares item A
  |                 with item B: below 0 when A comes first, 0
  |                 when they are equal, above 0 when A comes
@@ -34,6 +34,8 @@
  |                 dupIgnore leaves the list as it was and
  |                 returns -1, dupError raises EListError. The
  |                 Duplicates property changes it at run time.
+ |   USESCLAUSE    empty, or more units each preceded by a
+ |                 comma: , Shapes
  |
  | Options (all three make sense):
  |   Contains and owns Objects (--owns-objects): DATATYPE is a
@@ -44,9 +46,9 @@
  |     item is held as a copy on the heap, so that inserting
  |     and deleting move pointers, not large records.
  |   Generate compare procedure (--compare-proc): the list
- |     compares with a function of type
- |     <!LISTCLASSNAME>Compare, given to Create and held by the
- |     Compare property, instead of COMPARE.
+ |     compares with a function of the type that its class name
+ |     followed by Compare names, given to Create and held by
+ |     the Compare property, instead of COMPARE.
  |   The first two exclude each other: the unit stops with an
  |   error when both are set.
  |
