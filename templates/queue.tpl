@@ -139,17 +139,44 @@ Procedure <!QUEUECLASSNAME>.Reallocate( NewCapacity: Integer );
 {+------------------------------------------------------------
  | Procedure <!QUEUECLASSNAME>.Grow
  |
- | Doubles the capacity (at least 8 slots), so that enqueuing n
- | items copies each of them a constant number of times.
+ | Doubles the capacity of a full queue (at least 8 slots), so
+ | that enqueuing n items copies each of them a constant number
+ | of times. The array grows in place; where the items wrap
+ | around its old end, the shorter of their two runs moves into
+ | the new slots.
  +------------------------------------------------------------}
 Procedure <!QUEUECLASSNAME>.Grow;
+  Var
+    OldCapacity, NewCapacity, Added, i: Integer;
   Begin
-    If FCapacity < 8 Then
-      Reallocate( 8 )
-    Else If FCapacity > High( Integer ) Div 2 Then
-      Reallocate( High( Integer ) )
+    OldCapacity := FCapacity;
+    If OldCapacity < 8 Then
+      NewCapacity := 8
+    Else If OldCapacity > High( Integer ) Div 2 Then
+      NewCapacity := High( Integer )
     Else
-      Reallocate( FCapacity * 2 );
+      NewCapacity := OldCapacity * 2;
+    SetLength( FItems, NewCapacity );
+    FCapacity := NewCapacity;
+    Added := NewCapacity - OldCapacity;
+    If FHead = 0 Then
+      Exit;
+    If ( OldCapacity - FHead <= FHead ) Or ( FHead > Added ) Then Begin
+      { The front run, FItems[ FHead ] to the old end, moves to the
+        new end. }
+      For i := OldCapacity - 1 Downto FHead Do Begin
+        FItems[ i + Added ] := FItems[ i ];
+        FItems[ i ] := NoItem;
+      End; { For }
+      FHead := FHead + Added;
+    End { If }
+    Else Begin
+      { The back run, FItems[ 0 ] up to FHead, follows the old end. }
+      For i := 0 To FHead - 1 Do Begin
+        FItems[ OldCapacity + i ] := FItems[ i ];
+        FItems[ i ] := NoItem;
+      End; { For }
+    End; { Else }
   End; { <!QUEUECLASSNAME>.Grow }
 
 {+------------------------------------------------------------
