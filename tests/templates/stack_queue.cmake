@@ -36,4 +36,4 @@ endforeach()
 # times are not checked.
 add_test(NAME Containers.bench_smoke
          COMMAND ${PROJECT_SOURCE_DIR}/bench/containers.sh -n 2000 $<TARGET_FILE:tarvick-cli>)
-set_tests_properties(Containers.bench_smoke PROPERTIES ENVIRONMENT "LC_ALL=C;TZ=UTC")
+set_tests_properties(Containers.bench_smoke PROPERTIES ENVIRONMENT "LC_ALL=C;TZ=UTC;FPC=${TARVICK_FPC}")
