@@ -33,11 +33,20 @@ results=$work/results.tsv
 : >"$results"
 for program in "$src"/*Bench.pas; do
   name=$(basename "$program" .pas)
-  # The manifest's paths are relative to its own folder, and its units go to the work folder.
-  sed -e "/^[[:blank:]]*output[[:blank:]]*=/d" \
-      -e "s#^\([[:blank:]]*template[[:blank:]]*=[[:blank:]]*\)\([^/[:blank:]]\)#\1$src/\2#" \
-      -e "s#^\[defaults\]#[defaults]\noutput = $work/units#" \
-      "$src/$name.ini" >"$work/manifests/$name.ini"
+  # The copy's paths are absolute (the manifest's own are relative to its folder) and quoted (a
+  # blank followed by "#" or ";" would start a comment), and its units go to the work folder.
+  awk -v src="$src" -v units="$work/units" '
+    /^[[:blank:]]*output[[:blank:]]*=/ { next }
+    /^[[:blank:]]*template[[:blank:]]*=/ {
+      path = $0
+      sub(/^[^=]*=[[:blank:]]*/, "", path)
+      sub(/[[:blank:]]+$/, "", path)
+      if (path !~ /^\//) path = src "/" path
+      print "template = \"" path "\""
+      next
+    }
+    { print }
+    /^\[defaults\]/ { print "output = \"" units "\"" }' "$src/$name.ini" >"$work/manifests/$name.ini"
   "$cli" --manifest "$work/manifests/$name.ini" >/dev/null
   mkdir -p "$work/$name"
   if ! log=$("$fpc" -O2 -Mdelphi "-Fu$work/units" "-Fu$src" "-Fi$src" "-FU$work/$name" \
