@@ -1,0 +1,2 @@
+# The sorted list and the hash map, each against its Generics.Collections peer.
+tarvick_add_container_test(NAME sorted_list MANIFEST sorted_list.ini PROGRAM pascal/SortedListPeerTest.pas)
