@@ -28,7 +28,7 @@ foreach(refusal IN LISTS refusals)
         -DOPTION=${option} "-DEXPECTED=${expected}"
         -DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/${container}.refuses_${option_name}.${mode}
         -P ${CMAKE_CURRENT_SOURCE_DIR}/refused_option.cmake)
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT "LC_ALL=C;TZ=UTC")
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "LC_ALL=C;TZ=UTC" LABELS containers)
   endforeach()
 endforeach()
 
@@ -36,4 +36,4 @@ endforeach()
 # times are not checked.
 add_test(NAME Containers.bench_smoke
          COMMAND ${PROJECT_SOURCE_DIR}/bench/containers.sh -n 2000 $<TARGET_FILE:tarvick-cli>)
-set_tests_properties(Containers.bench_smoke PROPERTIES ENVIRONMENT "LC_ALL=C;TZ=UTC;FPC=${TARVICK_FPC}")
+set_tests_properties(Containers.bench_smoke PROPERTIES ENVIRONMENT "LC_ALL=C;TZ=UTC;FPC=${TARVICK_FPC}" LABELS containers)
