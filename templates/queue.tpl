@@ -37,8 +37,8 @@
  |     unit refuses to compile with it.
  |
  | Example: write units/IntQueues.pas, a queue of Integer:
- |   tarvick-cli -D UNITNAME=IntQueues -D USESCLAUSE=
- |     -D QUEUECLASSNAME=TIntQueue -D DATATYPE=Integer
+ |   tarvick-cli -D UNITNAME=IntQueues -D USESCLAUSE= \
+ |     -D QUEUECLASSNAME=TIntQueue -D DATATYPE=Integer \
  |     --allow-undefined -o units templates/queue.tpl
  +------------------------------------------------------------}
 Unit <!UNITNAME>;

@@ -35,8 +35,8 @@
  |     unit refuses to compile with it.
  |
  | Example: write units/IntStacks.pas, a stack of Integer:
- |   tarvick-cli -D UNITNAME=IntStacks -D USESCLAUSE=
- |     -D STACKCLASSNAME=TIntStack -D DATATYPE=Integer
+ |   tarvick-cli -D UNITNAME=IntStacks -D USESCLAUSE= \
+ |     -D STACKCLASSNAME=TIntStack -D DATATYPE=Integer \
  |     --allow-undefined -o units templates/stack.tpl
  +------------------------------------------------------------}
 Unit <!UNITNAME>;
