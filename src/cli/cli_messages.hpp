@@ -28,6 +28,8 @@ inline constexpr std::string_view kMacrosUndefined =
     "Macros %s are undefined. Give them values with -D, or use --allow-undefined.";
 inline constexpr std::string_view kFileExistsNoForce = "File %s exists. Use --force to replace it.";
 inline constexpr std::string_view kUnableToCreateDirectory = "Unable to create directory %s";
+inline constexpr std::string_view kStdoutKeepsPart =
+    "%s; what standard output took of the unit stays there, since other output follows it";
 
 // The unit file's name as the program forms it on this system.
 #ifdef _WIN32
