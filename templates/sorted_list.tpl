@@ -96,6 +96,9 @@ Type
     {$ENDIF}
     FCount: Integer;
     FDuplicates: TDuplicates;
+    { Whether two items may be equal: only then must a search
+      go on past the first equal item it meets. }
+    FEqualItems: Boolean;
     {$IFDEF TVK_USECOMPAREPROC}
     FCompare: <!LISTCLASSNAME>Compare;
     Procedure SetCompare( Value: <!LISTCLASSNAME>Compare );
@@ -202,6 +205,8 @@ Procedure <!LISTCLASSNAME>.CheckIndex( Index: Integer );
  |   Binary search. Index is the first position whose item
  |   does not come before A, or, with AfterEqual, the first
  |   position whose item comes after A: where A is inserted.
+ |   While no two items are equal, the first equal item found
+ |   is the only one, and the search stops there.
  +------------------------------------------------------------}
 Function <!LISTCLASSNAME>.Search( Const A: <!DATATYPE>; AfterEqual: Boolean;
                                   Out Index: Integer ): Boolean;
@@ -229,6 +234,13 @@ Function <!LISTCLASSNAME>.Search( Const A: <!DATATYPE>; AfterEqual: Boolean;
         Hi := Mid - 1
       Else Begin
         Result := True;
+        If Not FEqualItems Then Begin
+          If AfterEqual Then
+            Lo := Mid + 1
+          Else
+            Lo := Mid;
+          Break;
+        End; { If }
         If AfterEqual Then
           Lo := Mid + 1
         Else
@@ -257,11 +269,14 @@ Function <!LISTCLASSNAME>.Add( Const Item: <!DATATYPE> ): Integer;
     Slot: <!LISTCLASSNAME>SlotPtr;
     {$ENDIF}
   Begin
-    If Search( Item, FDuplicates = dupAccept, Index ) And ( FDuplicates <> dupAccept ) Then Begin
+    If Search( Item, FDuplicates = dupAccept, Index ) Then Begin
       If FDuplicates = dupError Then
         Raise EListError.Create( 'Duplicate item: this <!LISTCLASSNAME> does not accept duplicates' );
-      Result := -1;
-      Exit;
+      If FDuplicates = dupIgnore Then Begin
+        Result := -1;
+        Exit;
+      End; { If }
+      FEqualItems := True;
     End; { If }
     If FCount = Length( FItems ) Then
       SetCapacity( 2 * FCount + 4 );
@@ -377,6 +392,7 @@ Procedure <!LISTCLASSNAME>.Clear;
     {$ENDIF}
     FCount := 0;
     FItems := Nil;
+    FEqualItems := False;
   End; { <!LISTCLASSNAME>.Clear }
 
 {+------------------------------------------------------------
