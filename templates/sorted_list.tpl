@@ -94,6 +94,11 @@ Type
     {$ELSE}
     FItems: Array Of <!LISTCLASSNAME>Slot;
     {$ENDIF}
+    { The items are FItems[ FFirst ] .. FItems[ FFirst + FCount
+      - 1 ]; every other slot is cleared. A deletion moves the
+      items on the shorter side of the gap, so that room opens
+      in front as well as behind. }
+    FFirst: Integer;
     FCount: Integer;
     FDuplicates: TDuplicates;
     { Whether two items may be equal: only then must a search
@@ -219,9 +224,9 @@ Function <!LISTCLASSNAME>.Search( Const A: <!DATATYPE>; AfterEqual: Boolean;
     While Lo <= Hi Do Begin
       Mid := ( Lo + Hi ) Shr 1;
       {$IFDEF TVK_USEPOINTERS}
-      With FItems[ Mid ]^ Do
+      With FItems[ FFirst + Mid ]^ Do
       {$ELSE}
-      With FItems[ Mid ] Do
+      With FItems[ FFirst + Mid ] Do
       {$ENDIF}
         {$IFDEF TVK_USECOMPAREPROC}
         C := FCompare( A, B );
@@ -265,6 +270,7 @@ Function <!LISTCLASSNAME>.Search( Const A: <!DATATYPE>; AfterEqual: Boolean;
 Function <!LISTCLASSNAME>.Add( Const Item: <!DATATYPE> ): Integer;
   Var
     Index: Integer;
+    ToFront: Boolean;
     {$IFDEF TVK_USEPOINTERS}
     Slot: <!LISTCLASSNAME>SlotPtr;
     {$ENDIF}
@@ -278,22 +284,37 @@ Function <!LISTCLASSNAME>.Add( Const Item: <!DATATYPE> ): Integer;
       End; { If }
       FEqualItems := True;
     End; { If }
-    If FCount = Length( FItems ) Then
-      SetCapacity( 2 * FCount + 4 );
+    { The items before the new one move to the front when there
+      is room there and they are fewer than the ones after it;
+      otherwise the ones after it move back, after the items
+      have moved to the start of the array (into a larger one
+      unless more than a quarter of their number is free in
+      front) where no room is left behind. }
+    ToFront := ( FFirst > 0 ) And ( Index < FCount Div 2 );
+    If Not ToFront And ( FFirst + FCount = Length( FItems ) ) Then Begin
+      If FFirst > FCount Div 4 Then
+        SetCapacity( Length( FItems ) )
+      Else
+        SetCapacity( 2 * FCount + 4 );
+    End; { If }
     {$IFDEF TVK_USEPOINTERS}
     New( Slot );
     Slot^.B := Item;
     {$ENDIF}
-    If Index < FCount Then Begin
-      { The slots move as bytes: the one left behind is cleared
-        without finalizing what it shared with its neighbour. }
-      Move( FItems[ Index ], FItems[ Index + 1 ], ( FCount - Index ) * SizeOf( FItems[ Index ] ) );
-      FillChar( FItems[ Index ], SizeOf( FItems[ Index ] ), 0 );
-    End; { If }
+    { The slots move as bytes: the one left behind is cleared
+      without finalizing what it shared with its neighbour. }
+    If ToFront Then Begin
+      Dec( FFirst );
+      If Index > 0 Then
+        Move( FItems[ FFirst + 1 ], FItems[ FFirst ], Index * SizeOf( FItems[ 0 ] ) );
+    End
+    Else If Index < FCount Then
+      Move( FItems[ FFirst + Index ], FItems[ FFirst + Index + 1 ], ( FCount - Index ) * SizeOf( FItems[ 0 ] ) );
+    FillChar( FItems[ FFirst + Index ], SizeOf( FItems[ 0 ] ), 0 );
     {$IFDEF TVK_USEPOINTERS}
-    FItems[ Index ] := Slot;
+    FItems[ FFirst + Index ] := Slot;
     {$ELSE}
-    FItems[ Index ].B := Item;
+    FItems[ FFirst + Index ].B := Item;
     {$ENDIF}
     Inc( FCount );
     Result := Index;
@@ -343,19 +364,29 @@ Procedure <!LISTCLASSNAME>.Delete( Index: Integer );
   Begin
     CheckIndex( Index );
     {$IFDEF TVK_OWNSOBJECTS}
-    Item := FItems[ Index ].B;
+    Item := FItems[ FFirst + Index ].B;
     {$ELSE}
       {$IFDEF TVK_USEPOINTERS}
-    Slot := FItems[ Index ];
+    Slot := FItems[ FFirst + Index ];
       {$ELSE}
-    Finalize( FItems[ Index ] );
+    Finalize( FItems[ FFirst + Index ] );
       {$ENDIF}
     {$ENDIF}
     Last := FCount - 1;
-    If Index < Last Then
-      Move( FItems[ Index + 1 ], FItems[ Index ], ( Last - Index ) * SizeOf( FItems[ Index ] ) );
-    FillChar( FItems[ Last ], SizeOf( FItems[ Last ] ), 0 );
+    If Index < FCount Div 2 Then Begin
+      If Index > 0 Then
+        Move( FItems[ FFirst ], FItems[ FFirst + 1 ], Index * SizeOf( FItems[ 0 ] ) );
+      FillChar( FItems[ FFirst ], SizeOf( FItems[ 0 ] ), 0 );
+      Inc( FFirst );
+    End { If }
+    Else Begin
+      If Index < Last Then
+        Move( FItems[ FFirst + Index + 1 ], FItems[ FFirst + Index ], ( Last - Index ) * SizeOf( FItems[ 0 ] ) );
+      FillChar( FItems[ FFirst + Last ], SizeOf( FItems[ 0 ] ), 0 );
+    End; { Else }
     FCount := Last;
+    If FCount = 0 Then
+      FFirst := 0;
     {$IFDEF TVK_OWNSOBJECTS}
     Item.Free;
     {$ENDIF}
@@ -379,18 +410,19 @@ Procedure <!LISTCLASSNAME>.Clear;
     {$IFDEF TVK_OWNSOBJECTS}
     While FCount > 0 Do Begin
       Dec( FCount );
-      Item := FItems[ FCount ].B;
-      FItems[ FCount ].B := Nil;
+      Item := FItems[ FFirst + FCount ].B;
+      FItems[ FFirst + FCount ].B := Nil;
       Item.Free;
     End; { While }
     {$ENDIF}
     {$IFDEF TVK_USEPOINTERS}
     While FCount > 0 Do Begin
       Dec( FCount );
-      Dispose( FItems[ FCount ] );
+      Dispose( FItems[ FFirst + FCount ] );
     End; { While }
     {$ENDIF}
     FCount := 0;
+    FFirst := 0;
     FItems := Nil;
     FEqualItems := False;
   End; { <!LISTCLASSNAME>.Clear }
@@ -406,9 +438,9 @@ Function <!LISTCLASSNAME>.Get( Index: Integer ): <!DATATYPE>;
   Begin
     CheckIndex( Index );
     {$IFDEF TVK_USEPOINTERS}
-    Result := FItems[ Index ]^.B;
+    Result := FItems[ FFirst + Index ]^.B;
     {$ELSE}
-    Result := FItems[ Index ].B;
+    Result := FItems[ FFirst + Index ].B;
     {$ENDIF}
   End; { <!LISTCLASSNAME>.Get }
 
@@ -416,7 +448,8 @@ Function <!LISTCLASSNAME>.Get( Index: Integer ): <!DATATYPE>;
  | Property Capacity
  |
  | The number of slots reserved. Less than Count raises
- | EListError.
+ | EListError. Setting it moves the items to the start of
+ | the array.
  +------------------------------------------------------------}
 Function <!LISTCLASSNAME>.GetCapacity: Integer;
   Begin
@@ -424,9 +457,24 @@ Function <!LISTCLASSNAME>.GetCapacity: Integer;
   End; { <!LISTCLASSNAME>.GetCapacity }
 
 Procedure <!LISTCLASSNAME>.SetCapacity( Value: Integer );
+  Var
+    Vacated: Integer;
   Begin
     If Value < FCount Then
       Raise EListError.CreateFmt( '<!LISTCLASSNAME> capacity (%d) below its count', [ Value ] );
+    If FFirst > 0 Then Begin
+      If FCount > 0 Then
+        Move( FItems[ FFirst ], FItems[ 0 ], FCount * SizeOf( FItems[ 0 ] ) );
+      { The slots that no item holds any more are cleared
+        without finalizing what moved out of them. }
+      If FFirst > FCount Then
+        Vacated := FFirst
+      Else
+        Vacated := FCount;
+      If FFirst + FCount > Vacated Then
+        FillChar( FItems[ Vacated ], ( FFirst + FCount - Vacated ) * SizeOf( FItems[ 0 ] ), 0 );
+      FFirst := 0;
+    End; { If }
     SetLength( FItems, Value );
   End; { <!LISTCLASSNAME>.SetCapacity }
 

@@ -10,7 +10,7 @@ Uses
   SysUtils, Generics.Collections, BenchTimer, BenchIntMaps, BenchStrMaps;
 
 Const
-  Rounds = 3;
+  Rounds = 5;
 
 Type
   TPeerIntMap = TDictionary<Integer, Integer>;

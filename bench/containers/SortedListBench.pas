@@ -10,7 +10,7 @@ Uses
   SysUtils, Generics.Collections, BenchTimer, BenchIntSorted, BenchStrSorted;
 
 Const
-  Rounds = 3;
+  Rounds = 5;
 
 Type
   TPeerInts = TList<Integer>;

@@ -47,6 +47,10 @@ inline constexpr std::string_view kEmptyDepfile = "--depfile needs a file name";
 inline constexpr std::string_view kDepfileWith = "--depfile cannot be used with %s";
 inline constexpr std::string_view kDepfileLineBreak =
     "Cannot name %s in a dependency file: the path holds a line break";
+inline constexpr std::string_view kDepfileUnreadable =
+    "Cannot name %s in a dependency file: make cannot read '%s' in a rule";
+inline constexpr std::string_view kDepfileEndsInBackslash =
+    "Cannot name %s in a dependency file: the path ends in a backslash";
 inline constexpr std::string_view kArgumentNotExpected = "The following argument was not expected: %s";
 inline constexpr std::string_view kArgumentsNotExpected = "The following arguments were not expected: %s";
 

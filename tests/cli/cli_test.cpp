@@ -1591,6 +1591,19 @@ TEST_F(TarvickCli, ManifestUnitNamesFollowTheRuleOfASingleRun) {
   EXPECT_TRUE(ReadBytes(work_ / UnitFile("B")) == ReadBytes(work_ / "single" / UnitFile("B")));
 }
 
+// [defaults] is found by the same rule: control characters and blanks around the name are not
+// part of it, so no unit is named "defaults".
+TEST_F(TarvickCli, ManifestDefaultsAreNamedByTheRuleOfUnitNames) {
+  WriteBytes(work_ / "m.ini", "[\vDefaults\x01]\noutput = gen\nallow-undefined = true\nDATATYPE = Integer\n[A]\n");
+  const Result result = Run({"--manifest", "m.ini"});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out, "1 unit: 1 written, 0 unchanged\n");
+  const Result single = Run({"-D", "UNITNAME=A", "-D", "DATATYPE=Integer", "--allow-undefined", "-o", "single"});
+  ASSERT_EQ(single.status, 0) << single.err;
+  EXPECT_EQ(Snapshot(work_ / "gen"),
+            (std::map<std::string, std::string>{{UnitFile("A"), ReadBytes(work_ / "single" / UnitFile("A"))}}));
+}
+
 // A unit that cannot be written keeps every unit of the run from being replaced.
 TEST_F(TarvickCli, ManifestReplacesNoUnitWhenOneCannotBeWritten) {
   WriteBytes(work_ / "m.ini", "[defaults]\nallow-undefined = true\nDATATYPE = Integer\n[A]\n[B]\n[C]\n");
@@ -1656,10 +1669,12 @@ TEST_F(TarvickCli, ManifestPathsAreRelativeToTheManifest) {
   EXPECT_EQ(ReadBytes(work_ / "../../top/Two.pas"), "unit Two; Integer\r\n");
 }
 
-// The README's manifest commands, run as written from a copy of the repository's examples.
+// The README's manifest commands, run as written from a copy of the repository's examples and
+// the container templates, one of which the example manifest uses.
 TEST_F(TarvickCli, ReadmeManifestExampleWorksVerbatim) {
   const fs::path source = TARVICK_SOURCE_DIR;
   fs::copy(source / "examples", work_ / "examples", fs::copy_options::recursive);
+  fs::copy(source / "templates", work_ / "templates", fs::copy_options::recursive);
   std::istringstream readme(ReadBytes(source / "README.md"));
   std::vector<std::vector<std::string>> commands;
   for (std::string line; std::getline(readme, line);) {
@@ -1667,8 +1682,8 @@ TEST_F(TarvickCli, ReadmeManifestExampleWorksVerbatim) {
     std::istringstream words(line.substr(std::string_view("tarvick-cli ").size()));
     commands.emplace_back(std::istream_iterator<std::string>(words), std::istream_iterator<std::string>());
   }
-  const std::vector<std::string> outputs = {"2 units: 2 written, 0 unchanged\n", "1 unit: 0 written, 1 unchanged\n",
-                                            "2 units: 2 up to date, 0 out of date\n"};
+  const std::vector<std::string> outputs = {"3 units: 3 written, 0 unchanged\n", "1 unit: 0 written, 1 unchanged\n",
+                                            "3 units: 3 up to date, 0 out of date\n"};
   ASSERT_EQ(commands.size(), outputs.size());
   for (std::size_t i = 0; i < commands.size(); ++i) {
     SCOPED_TRACE(::testing::PrintToString(commands[i]));
@@ -1683,6 +1698,8 @@ TEST_F(TarvickCli, ReadmeManifestExampleWorksVerbatim) {
   EXPECT_THAT(shapes, ::testing::HasSubstr("\r\n  TShapeList = class(TObjectList)\r\n"));
   EXPECT_THAT(shapes, ::testing::HasSubstr("\r\n{$DEFINE TVK_OWNSOBJECTS}\r\n{$DEFINE TVK_USECOMPAREPROC}\r\n"));
   EXPECT_THAT(ReadBytes(work_ / "examples/units/IntLists.pas"), ::testing::HasSubstr("\r\n  TIntList = Class("));
+  EXPECT_THAT(ReadBytes(work_ / "examples/units/WordCounts.pas"),
+              ::testing::HasSubstr("\r\n  TWordCounts = Class\r\n"));
 }
 
 TEST_F(TarvickCli, DepfileNamesTheInputsOfEveryUnitWritten) {

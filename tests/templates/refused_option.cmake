@@ -5,10 +5,20 @@
 file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}")
 
+# MACROS, when given, holds the macros besides UNITNAME, USESCLAUSE and the class macro, as
+# NAME=VALUE pairs separated by "|"; without it DATATYPE is Integer.
+set(macro_args -D DATATYPE=Integer)
+if(DEFINED MACROS)
+  set(macro_args)
+  string(REPLACE "|" ";" macro_list "${MACROS}")
+  foreach(macro IN LISTS macro_list)
+    list(APPEND macro_args -D "${macro}")
+  endforeach()
+endif()
 function(generate_and_compile folder option result_var output_var)
   file(MAKE_DIRECTORY "${WORK_DIR}/${folder}")
   execute_process(
-    COMMAND "${CLI}" -D UNITNAME=Refused -D USESCLAUSE= -D ${CLASS_MACRO}=TRefused -D DATATYPE=Integer
+    COMMAND "${CLI}" -D UNITNAME=Refused -D USESCLAUSE= -D ${CLASS_MACRO}=TRefused ${macro_args}
             --allow-undefined ${option} -o "${WORK_DIR}/${folder}" "${TEMPLATE}"
     RESULT_VARIABLE result
     OUTPUT_VARIABLE output

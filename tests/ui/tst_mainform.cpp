@@ -294,9 +294,8 @@ void tst_TTarvickMainform::startUp_data() {
                              << kDefaultMacros << 0 << false;
   // A template of the library that the packages install.
   QTest::newRow("sorted list template") << QStringList{TARVICK_TEMPLATES_DIR "/sorted_list.tpl"} << QByteArray() << ""
-                                        << error
-                                        << QStringList{"UNITNAME", "LISTCLASSNAME", "DATATYPE", "COMPARE",
-                                                       "DUPLICATES", "USESCLAUSE"}
+                                        << error << QStringList{"UNITNAME", "LISTCLASSNAME", "DATATYPE",
+                                                                "COMPARE",  "DUPLICATES",    "USESCLAUSE"}
                                         << 0 << false;
   QTest::newRow("malformed template") << QStringList{"@bad.tpl"} << QByteArray("<!OK>\n<!BROKEN")
                                       << "Macro delimiter \">\" not found in line BROKEN." << error << kInitialNames
