@@ -12,14 +12,15 @@
  |   full it doubles its capacity. Each item is held directly,
  |   whatever its size, and managed types (strings, interfaces,
  |   records with such fields) keep their reference counts
- |   right. Dequeuing or peeking an empty queue raises an
- |   exception of the unit's error class, the queue class's
- |   name followed by "Error" (message "Queue is empty").
+ |   right. Dequeuing or peeking an empty queue raises
+ |   EListError (unit Classes) with the message "Queue is
+ |   empty".
  |
  | Macros:
  |   UNITNAME       the unit's name and file name
  |   USESCLAUSE     empty, or more units each preceded by a
- |                  comma (", Shapes"); SysUtils is always used
+ |                  comma (", Shapes"); Classes and SysUtils are
+ |                  always used
  |   QUEUECLASSNAME the queue class's name (TIntQueue)
  |   DATATYPE       the item type, one identifier
  |
@@ -44,7 +45,7 @@
 Unit <!UNITNAME>;
 Interface
 
-Uses SysUtils <!USESCLAUSE>;
+Uses Classes, SysUtils <!USESCLAUSE>;
 
 <!DEFINES>
 {$IFDEF TVK_USEPOINTERS}
@@ -55,8 +56,6 @@ Uses SysUtils <!USESCLAUSE>;
 {$ENDIF}
 
 Type
-  <!QUEUECLASSNAME>Error = Class( Exception );
-
   <!QUEUECLASSNAME> = Class( TObject )
   Private
     { The items are FItems[ FHead ] onwards, FCount of them,
@@ -97,7 +96,7 @@ Var
 
 Procedure RaiseEmpty;
   Begin
-    Raise <!QUEUECLASSNAME>Error.Create( 'Queue is empty' );
+    Raise EListError.Create( 'Queue is empty' );
   End;
 
 {+------------------------------------------------------------
@@ -182,13 +181,13 @@ Procedure <!QUEUECLASSNAME>.Grow;
 {+------------------------------------------------------------
  | Procedure <!QUEUECLASSNAME>.SetCapacity
  |
- | Sets the number of slots. A value below Count raises the
- | unit's error class and changes nothing.
+ | Sets the number of slots. A value below Count raises
+ | EListError and changes nothing.
  +------------------------------------------------------------}
 Procedure <!QUEUECLASSNAME>.SetCapacity( Value: Integer );
   Begin
     If Value < FCount Then
-      Raise <!QUEUECLASSNAME>Error.CreateFmt(
+      Raise EListError.CreateFmt(
         'Queue capacity %d is below its count %d', [ Value, FCount ] );
     If Value <> FCapacity Then
       Reallocate( Value );
@@ -198,15 +197,15 @@ Procedure <!QUEUECLASSNAME>.SetCapacity( Value: Integer );
  | Function <!QUEUECLASSNAME>.GetItem
  |
  | Returns the item at Index, 0 being the front (the next to
- | leave) and Count - 1 the back. An index outside raises the
- | unit's error class.
+ | leave) and Count - 1 the back. An index outside raises
+ | EListError.
  +------------------------------------------------------------}
 Function <!QUEUECLASSNAME>.GetItem( Index: Integer ): <!DATATYPE>;
   Var
     Slot: Integer;
   Begin
     If ( Index < 0 ) Or ( Index >= FCount ) Then
-      Raise <!QUEUECLASSNAME>Error.CreateFmt(
+      Raise EListError.CreateFmt(
         'Queue index %d out of bounds (count %d)', [ Index, FCount ] );
     { FHead + Index might not fit in an Integer: compare with the
       slots left after FHead instead. }
@@ -242,7 +241,7 @@ Procedure <!QUEUECLASSNAME>.Enqueue( Const Item: <!DATATYPE> );
  | Procedure <!QUEUECLASSNAME>.Dequeue
  |
  | Removes the front object and frees it. An empty queue
- | raises the unit's error class.
+ | raises EListError.
  +------------------------------------------------------------}
 Procedure <!QUEUECLASSNAME>.Dequeue;
   Begin
@@ -253,7 +252,7 @@ Procedure <!QUEUECLASSNAME>.Dequeue;
  | Function <!QUEUECLASSNAME>.Dequeue
  |
  | Removes the front item and returns it. An empty queue
- | raises the unit's error class.
+ | raises EListError.
  +------------------------------------------------------------}
 Function <!QUEUECLASSNAME>.Dequeue: <!DATATYPE>;
   Begin
@@ -273,7 +272,7 @@ Function <!QUEUECLASSNAME>.Dequeue: <!DATATYPE>;
  |
  | Removes the front item and returns it; an owned object is
  | not freed and belongs to the caller from then on. An empty
- | queue raises the unit's error class.
+ | queue raises EListError.
  +------------------------------------------------------------}
 Function <!QUEUECLASSNAME>.Extract: <!DATATYPE>;
   Begin
@@ -291,7 +290,7 @@ Function <!QUEUECLASSNAME>.Extract: <!DATATYPE>;
  | Function <!QUEUECLASSNAME>.Peek
  |
  | Returns the front item and leaves it there. An empty queue
- | raises the unit's error class.
+ | raises EListError.
  +------------------------------------------------------------}
 Function <!QUEUECLASSNAME>.Peek: <!DATATYPE>;
   Begin

@@ -11,14 +11,14 @@
  |   capacity when it is full; each is held directly, whatever
  |   its size, and managed types (strings, interfaces, records
  |   with such fields) keep their reference counts right.
- |   Popping or peeking an empty stack raises an exception of
- |   the unit's error class, the stack class's name followed by
- |   "Error" (message "Stack is empty").
+ |   Popping or peeking an empty stack raises EListError (unit
+ |   Classes) with the message "Stack is empty".
  |
  | Macros:
  |   UNITNAME       the unit's name and file name
  |   USESCLAUSE     empty, or more units each preceded by a
- |                  comma (", Shapes"); SysUtils is always used
+ |                  comma (", Shapes"); Classes and SysUtils are
+ |                  always used
  |   STACKCLASSNAME the stack class's name (TIntStack)
  |   DATATYPE       the item type, one identifier
  |
@@ -42,7 +42,7 @@
 Unit <!UNITNAME>;
 Interface
 
-Uses SysUtils <!USESCLAUSE>;
+Uses Classes, SysUtils <!USESCLAUSE>;
 
 <!DEFINES>
 {$IFDEF TVK_USEPOINTERS}
@@ -53,8 +53,6 @@ Uses SysUtils <!USESCLAUSE>;
 {$ENDIF}
 
 Type
-  <!STACKCLASSNAME>Error = Class( Exception );
-
   <!STACKCLASSNAME> = Class( TObject )
   Private
     FItems: Array Of <!DATATYPE>;
@@ -91,7 +89,7 @@ Var
 
 Procedure RaiseEmpty;
   Begin
-    Raise <!STACKCLASSNAME>Error.Create( 'Stack is empty' );
+    Raise EListError.Create( 'Stack is empty' );
   End;
 
 {+------------------------------------------------------------
@@ -128,13 +126,13 @@ Procedure <!STACKCLASSNAME>.Grow;
 {+------------------------------------------------------------
  | Procedure <!STACKCLASSNAME>.SetCapacity
  |
- | Sets the number of slots. A value below Count raises the
- | unit's error class and changes nothing.
+ | Sets the number of slots. A value below Count raises
+ | EListError and changes nothing.
  +------------------------------------------------------------}
 Procedure <!STACKCLASSNAME>.SetCapacity( Value: Integer );
   Begin
     If Value < FCount Then
-      Raise <!STACKCLASSNAME>Error.CreateFmt(
+      Raise EListError.CreateFmt(
         'Stack capacity %d is below its count %d', [ Value, FCount ] );
     SetLength( FItems, Value );
     FCapacity := Value;
@@ -144,12 +142,12 @@ Procedure <!STACKCLASSNAME>.SetCapacity( Value: Integer );
  | Function <!STACKCLASSNAME>.GetItem
  |
  | Returns the item at Index, 0 being the bottom and Count - 1
- | the top. An index outside raises the unit's error class.
+ | the top. An index outside raises EListError.
  +------------------------------------------------------------}
 Function <!STACKCLASSNAME>.GetItem( Index: Integer ): <!DATATYPE>;
   Begin
     If ( Index < 0 ) Or ( Index >= FCount ) Then
-      Raise <!STACKCLASSNAME>Error.CreateFmt(
+      Raise EListError.CreateFmt(
         'Stack index %d out of bounds (count %d)', [ Index, FCount ] );
     Result := FItems[ Index ];
   End; { <!STACKCLASSNAME>.GetItem }
@@ -172,7 +170,7 @@ Procedure <!STACKCLASSNAME>.Push( Const Item: <!DATATYPE> );
  | Procedure <!STACKCLASSNAME>.Pop
  |
  | Removes the top object and frees it. An empty stack raises
- | the unit's error class.
+ | EListError.
  +------------------------------------------------------------}
 Procedure <!STACKCLASSNAME>.Pop;
   Var
@@ -190,7 +188,7 @@ Procedure <!STACKCLASSNAME>.Pop;
  | Function <!STACKCLASSNAME>.Pop
  |
  | Removes the top item and returns it. An empty stack raises
- | the unit's error class.
+ | EListError.
  +------------------------------------------------------------}
 Function <!STACKCLASSNAME>.Pop: <!DATATYPE>;
   Begin
@@ -207,7 +205,7 @@ Function <!STACKCLASSNAME>.Pop: <!DATATYPE>;
  |
  | Removes the top item and returns it; an owned object is not
  | freed and belongs to the caller from then on. An empty stack
- | raises the unit's error class.
+ | raises EListError.
  +------------------------------------------------------------}
 Function <!STACKCLASSNAME>.Extract: <!DATATYPE>;
   Begin
@@ -222,7 +220,7 @@ Function <!STACKCLASSNAME>.Extract: <!DATATYPE>;
  | Function <!STACKCLASSNAME>.Peek
  |
  | Returns the top item and leaves it there. An empty stack
- | raises the unit's error class.
+ | raises EListError.
  +------------------------------------------------------------}
 Function <!STACKCLASSNAME>.Peek: <!DATATYPE>;
   Begin

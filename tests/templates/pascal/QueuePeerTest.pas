@@ -9,7 +9,7 @@ Program QueuePeerTest;
 {$MACRO ON}
 
 Uses
-  SysUtils, Generics.Collections, StackQueueItems,
+  Classes, SysUtils, Generics.Collections, StackQueueItems,
   IntQueues, StrQueues, RecQueues, ObjQueues;
 
 Type
@@ -104,10 +104,10 @@ Function ShowObj( A: TCounted ): String;
 {$DEFINE PUT:=Enqueue}
 {$DEFINE TAKE:=Dequeue}
 {$DEFINE KIND:='Queue'}
+{$DEFINE OURS_ERROR:=EListError}
 
 {$DEFINE RUN_PROC:=RunInts}
 {$DEFINE OURS_CLASS:=TIntQueue}
-{$DEFINE OURS_ERROR:=TIntQueueError}
 {$DEFINE PEER_CLASS:=TPeerInts}
 {$DEFINE ITEM:=Integer}
 {$DEFINE MAKE_ITEM:=MakeInt}
@@ -117,7 +117,6 @@ Function ShowObj( A: TCounted ): String;
 
 {$DEFINE RUN_PROC:=RunStrs}
 {$DEFINE OURS_CLASS:=TStrQueue}
-{$DEFINE OURS_ERROR:=TStrQueueError}
 {$DEFINE PEER_CLASS:=TPeerStrs}
 {$DEFINE ITEM:=AnsiString}
 {$DEFINE MAKE_ITEM:=MakeStr}
@@ -127,7 +126,6 @@ Function ShowObj( A: TCounted ): String;
 
 {$DEFINE RUN_PROC:=RunRecs}
 {$DEFINE OURS_CLASS:=TRecQueue}
-{$DEFINE OURS_ERROR:=TRecQueueError}
 {$DEFINE PEER_CLASS:=TPeerRecs}
 {$DEFINE ITEM:=TBigRec}
 {$DEFINE MAKE_ITEM:=MakeRec}
@@ -138,7 +136,6 @@ Function ShowObj( A: TCounted ): String;
 {$DEFINE OWNING}
 {$DEFINE RUN_PROC:=RunObjs}
 {$DEFINE OURS_CLASS:=TObjQueue}
-{$DEFINE OURS_ERROR:=TObjQueueError}
 {$DEFINE PEER_CLASS:=TPeerObjs}
 {$DEFINE ITEM:=TCounted}
 {$DEFINE MAKE_ITEM:=MakeObj}

@@ -9,7 +9,7 @@ Program StackPeerTest;
 {$MACRO ON}
 
 Uses
-  SysUtils, Generics.Collections, StackQueueItems,
+  Classes, SysUtils, Generics.Collections, StackQueueItems,
   IntStacks, StrStacks, RecStacks, ObjStacks;
 
 Type
@@ -104,10 +104,10 @@ Function ShowObj( A: TCounted ): String;
 {$DEFINE PUT:=Push}
 {$DEFINE TAKE:=Pop}
 {$DEFINE KIND:='Stack'}
+{$DEFINE OURS_ERROR:=EListError}
 
 {$DEFINE RUN_PROC:=RunInts}
 {$DEFINE OURS_CLASS:=TIntStack}
-{$DEFINE OURS_ERROR:=TIntStackError}
 {$DEFINE PEER_CLASS:=TPeerInts}
 {$DEFINE ITEM:=Integer}
 {$DEFINE MAKE_ITEM:=MakeInt}
@@ -117,7 +117,6 @@ Function ShowObj( A: TCounted ): String;
 
 {$DEFINE RUN_PROC:=RunStrs}
 {$DEFINE OURS_CLASS:=TStrStack}
-{$DEFINE OURS_ERROR:=TStrStackError}
 {$DEFINE PEER_CLASS:=TPeerStrs}
 {$DEFINE ITEM:=AnsiString}
 {$DEFINE MAKE_ITEM:=MakeStr}
@@ -127,7 +126,6 @@ Function ShowObj( A: TCounted ): String;
 
 {$DEFINE RUN_PROC:=RunRecs}
 {$DEFINE OURS_CLASS:=TRecStack}
-{$DEFINE OURS_ERROR:=TRecStackError}
 {$DEFINE PEER_CLASS:=TPeerRecs}
 {$DEFINE ITEM:=TBigRec}
 {$DEFINE MAKE_ITEM:=MakeRec}
@@ -138,7 +136,6 @@ Function ShowObj( A: TCounted ): String;
 {$DEFINE OWNING}
 {$DEFINE RUN_PROC:=RunObjs}
 {$DEFINE OURS_CLASS:=TObjStack}
-{$DEFINE OURS_ERROR:=TObjStackError}
 {$DEFINE PEER_CLASS:=TPeerObjs}
 {$DEFINE ITEM:=TCounted}
 {$DEFINE MAKE_ITEM:=MakeObj}
