@@ -292,6 +292,11 @@ void tst_TTarvickMainform::startUp_data() {
   QTest::newRow("directory") << QStringList{"."} << QByteArray()
                              << "Specified template file . not found, will use default template." << error
                              << kDefaultMacros << 0 << false;
+  // A template of the library that the packages install.
+  QTest::newRow("sorted list template") << QStringList{TARVICK_TEMPLATES_DIR "/sorted_list.tpl"} << QByteArray() << ""
+                                        << error << QStringList{"UNITNAME", "LISTCLASSNAME", "DATATYPE",
+                                                                "COMPARE",  "DUPLICATES",    "USESCLAUSE"}
+                                        << 0 << false;
   QTest::newRow("malformed template") << QStringList{"@bad.tpl"} << QByteArray("<!OK>\n<!BROKEN")
                                       << "Macro delimiter \">\" not found in line BROKEN." << error << kInitialNames
                                       << 120 << false;
