@@ -18,6 +18,8 @@ TARVICK_PACKAGES=(
   lcl-utils-2.2 lazarus-src-2.2
   # the package and desktop checks; the locale sources the DATE tests compile de_DE from
   lintian appstream locales
+  # opening a template through the desktop: the MIME database and gio
+  shared-mime-info libglib2.0-bin
   # the Windows build of the engine, tarvick-cli and their tests, run under Wine
   g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev binutils-mingw-w64-x86-64 wine64 wine
   # Qt for Windows from Debian's qt6-base source (scripts/qt-windows.sh), the Windows installer

@@ -47,7 +47,8 @@ set(expected bin/tarvick-cli share/man/man1/tarvick-cli.1.gz share/tarvick/Abstr
     share/doc/tarvick/README.md share/doc/tarvick/copyright share/doc/tarvick/changelog.Debian.gz)
 if(WITH_GUI)
   list(APPEND expected bin/tarvick share/man/man1/tarvick.1.gz share/applications/tarvick.desktop
-       share/metainfo/org.example.Tarvick.metainfo.xml share/icons/hicolor/scalable/apps/tarvick.svg)
+       share/metainfo/org.example.Tarvick.metainfo.xml share/icons/hicolor/scalable/apps/tarvick.svg
+       share/mime/packages/tarvick-template.xml)
   foreach(size 16 24 32 48 64 128 256)
     list(APPEND expected share/icons/hicolor/${size}x${size}/apps/tarvick.png)
   endforeach()
