@@ -294,6 +294,7 @@ class Run:
         wait_for("Generate compare procedure checked", lambda: is_checked(compare))
         if is_checked(owns) or not is_checked(pointers):
             raise Failure("compare procedure changed another option")
+        self.record("the options", owns.parent)
 
     def generate(self, frame):
         target = os.path.join(self.work, "made", "by", "screen reader")
