@@ -132,6 +132,22 @@ void BM_ExpandBig(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(file.View().size()));
 }
 
+// The pass that --stdout makes before the first byte goes out: every error of the expansion
+// found, nothing kept; on one thread and on two.
+void BM_CheckBig(benchmark::State& state) {
+  const TemplateBytes file = ReadTemplateBytes(DataDir() + "/big.tpl");
+  const TemplateLines lines(file.View());
+  VectorMacroTable table;
+  FixedOptions options(false, false, true);
+  MacroRegistry registry(table, options);
+  TemplateScanner scanner(registry, table);
+  scanner.BuildMacroLists(lines);
+  FillValues(table);
+  scanner.SetParallelFrom(state.range(0) == 1 ? ~std::size_t{0} : 0);
+  for (auto _ : state) CheckTemplateBytes(scanner, file.View());
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(file.View().size()));
+}
+
 void BM_GenerateWide(benchmark::State& state) {
   const std::string in = DataDir() + "/wide_" + std::to_string(state.range(0)) + ".tpl";
   const std::vector<std::string> lines = ReadTemplateFile(in);
@@ -153,6 +169,7 @@ BENCHMARK(BM_GenerateBig)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 // The argument is the number of threads, 1 or 2, whatever the machine.
 BENCHMARK(BM_DiscoverBig)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExpandBig)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CheckBig)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GenerateWide)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GenerateDefaultTemplate)->Unit(benchmark::kMicrosecond);
 

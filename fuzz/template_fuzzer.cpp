@@ -97,9 +97,9 @@ LineMacros ScanLine(const std::string& line) {
   return result;
 }
 
-// Discovery and expansion over the file's bytes, on one thread and on two, against the same
-// done line by line. The template's own lines serve as values, so that values bring '<', '!'
-// and references of their own; small limits keep runaway values quick.
+// Discovery, expansion and the check that keeps nothing over the file's bytes, on one thread
+// and on two, against the same done line by line. The template's own lines serve as values, so
+// that values bring '<', '!' and references of their own; small limits keep runaway values quick.
 void CheckWholeFile(std::string_view bytes, const std::vector<std::string>& lines) {
   std::string line_error;
   std::vector<std::string> line_macros;
@@ -145,6 +145,14 @@ void CheckWholeFile(std::string_view bytes, const std::vector<std::string>& line
       for (int row = 0; row < file_table.RowCount(); ++row) {
         file_table.SetValueCell(row, table.ValueCell(row));
       }
+      // The pass that keeps nothing finds the error that expanding meets first, or none.
+      std::string checked;
+      try {
+        tarvick::CheckTemplateBytes(file_scanner, bytes);
+      } catch (const tarvick::EMacroError& e) {
+        checked = e.what();
+      }
+      Check(checked == line_error, "check over the bytes differs", checked);
       try {
         tarvick::ExpandTemplateBytes(file_scanner, bytes, 16, [&](std::string_view piece) { output.append(piece); });
       } catch (const tarvick::EMacroError& e) {

@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 
 seconds="${1:-30}"
 shift || true
-targets=(expand template)
+targets=(expand template manifest depfile)
 
 # scripts/deps.sh installs both; without them nothing is fuzzed, and that is a failure.
 if ! command -v clang++ >/dev/null 2>&1; then

@@ -28,6 +28,8 @@ inline constexpr std::string_view kMacrosUndefined =
     "Macros %s are undefined. Give them values with -D, or use --allow-undefined.";
 inline constexpr std::string_view kFileExistsNoForce = "File %s exists. Use --force to replace it.";
 inline constexpr std::string_view kUnableToCreateDirectory = "Unable to create directory %s";
+inline constexpr std::string_view kStdoutKeepsPart =
+    "%s; what standard output took of the unit stays there, since other output follows it";
 
 // The unit file's name as the program forms it on this system.
 #ifdef _WIN32
@@ -45,6 +47,10 @@ inline constexpr std::string_view kEmptyDepfile = "--depfile needs a file name";
 inline constexpr std::string_view kDepfileWith = "--depfile cannot be used with %s";
 inline constexpr std::string_view kDepfileLineBreak =
     "Cannot name %s in a dependency file: the path holds a line break";
+inline constexpr std::string_view kDepfileUnreadable =
+    "Cannot name %s in a dependency file: make cannot read '%s' in a rule";
+inline constexpr std::string_view kDepfileEndsInBackslash =
+    "Cannot name %s in a dependency file: the path ends in a backslash";
 inline constexpr std::string_view kArgumentNotExpected = "The following argument was not expected: %s";
 inline constexpr std::string_view kArgumentsNotExpected = "The following arguments were not expected: %s";
 

@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -47,40 +49,47 @@ void AtTemplateLine(const std::optional<std::string>& template_path, Step&& step
   }
 }
 
-// Nothing reaches standard output after an error: a regular file there takes the pieces as they
-// come and is cut back if a later line fails; anything else gets the unit once it is complete.
+// A failed run sends nothing. Into a regular file that this run alone writes, the unit goes
+// as it is expanded, and the file is cut back if a line fails. Anywhere else - a pipe, a
+// terminal, a file appended to, which other processes may be writing to as well - a pass that
+// keeps nothing first finds every error that the template and the values can raise, before the
+// first byte goes out; only then does the unit go out as it is expanded. Only writing can still
+// fail part-way after that; a regular file then loses the unit's bytes again, unless other
+// output has come after them, which is never cut.
 void WriteUnitToStdout(const std::optional<std::string>& template_path, const TemplateLines& lines,
                        const Generation& generation) {
-  StdoutFile file;
   std::fflush(stdout);
-  if (!file.Start()) {
-    std::string unit;
-    AtTemplateLine(template_path, [&] { unit = generation.ExpandToString(lines); });
-    WriteStdout(unit);
+  StdoutFile file;
+  const bool regular = file.Start();
+  if (!regular || file.Appending()) AtTemplateLine(template_path, [&] { generation.Check(lines); });
+  if (!regular) {
+    AtTemplateLine(template_path, [&] { generation.Expand(lines, [](std::string_view piece) { WriteStdout(piece); }); });
     return;
   }
-  std::error_code write_error;
   try {
     AtTemplateLine(template_path, [&] {
       generation.Expand(lines, [&](std::string_view piece) {
-        if (!write_error) write_error = file.Write(piece.data(), piece.size());
+        if (const std::error_code error = file.Write(piece.data(), piece.size())) {
+          throw FileError(std::string(tarvick::messages::kStreamWriteError), error);
+        }
       });
     });
-  } catch (...) {
-    file.TakeBack();
-    throw;
-  }
-  if (write_error) {
-    file.TakeBack();
-    throw FileError(std::string(tarvick::messages::kStreamWriteError), write_error);
+  } catch (const std::exception& error) {
+    if (file.TakeBack()) throw;
+    throw FileError(tarvick::messages::Format(messages::kStdoutKeepsPart, ErrorText(error)), std::error_code());
   }
 }
 
 }  // namespace
 
 DateSource TodayFor(std::optional<std::time_t> epoch) {
-  if (!epoch) return LocalToday;
-  return [instant = *epoch] { return UtcDate(instant); };
+  if (epoch) return [instant = *epoch] { return UtcDate(instant); };
+  // The date is read once: every DATE of a run is the same, and a unit checked before it is
+  // written expands the same way twice.
+  return [today = std::make_shared<std::optional<std::tm>>()] {
+    if (!*today) *today = LocalToday();
+    return **today;
+  };
 }
 
 void CheckBlankValues(const Generation& generation, bool allow_undefined, std::string_view one, std::string_view many) {

@@ -29,7 +29,8 @@ std::string TemplateLineText(std::string_view template_path, std::size_t line, s
 /// Creates `directory` with its missing parents; throws FileError "Unable to create directory %s".
 void CreateOutputDirectory(const std::string& directory);
 
-/// Today's date for DATE, or with `epoch` (SOURCE_DATE_EPOCH) the date of that instant in UTC.
+/// Today's date for DATE, read at the first call and the same at every later one, or with
+/// `epoch` (SOURCE_DATE_EPOCH) the date of that instant in UTC.
 DateSource TodayFor(std::optional<std::time_t> epoch);
 
 /// Throws EMacroError naming the macros whose values are blank, by `one` (one name) or `many`

@@ -18,10 +18,15 @@ struct DependencyRule {
 /// template is part of the program).
 DependencyRule SingleRunDependencies(const CliOptions& options, const std::string& target);
 
-/// A path as a rule of a dependency file names it: blanks and "#" behind a backslash (with the
-/// backslashes before them doubled), "$" doubled, as gcc -MD writes them for make and ninja.
-/// Throws std::runtime_error for a path that holds a line break, which no rule can name.
+/// A path as a rule of a dependency file names it among the prerequisites: blanks, "#" and ":"
+/// (but on Windows) behind a backslash (with the backslashes before them doubled), "$" doubled,
+/// as make and ninja read them. Throws std::runtime_error for a path that no rule can name: one
+/// that holds a line break, ";" or "=", or ends in a backslash.
 std::string DepfilePath(std::string_view path);
+
+/// A path as a rule of a dependency file names it as its target: as DepfilePath, and "%" behind
+/// a backslash, so that the rule is not a pattern rule.
+std::string DepfileTarget(std::string_view path);
 
 /// The text of the dependency file `depfile_path`: one rule a target, in order; one rule that
 /// names the dependency file itself with every input, so that make can use the file as the stamp

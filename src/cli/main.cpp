@@ -25,6 +25,7 @@ int main(int argc, char** argv) {
   // Macro names compare under the user's locale, and DATE follows its LC_TIME.
   std::setlocale(LC_ALL, "");
   tarvick::IgnoreFileSizeSignal();
+  tarvick::IgnoreBrokenPipeSignal();
   // The unit's bytes go to standard output unchanged, CR LF line ends and all.
   tarvick::BinaryStandardStreams();
   namespace cli = tarvick::cli;

@@ -113,23 +113,23 @@ class Parser {
   void Section(std::string_view written, std::string_view raw) {
     if (written.empty()) Fail(messages::kManifestMalformedLine, raw);
     keys_.Clear();
-    if (SameAscii(written, "defaults")) {
-      const std::string_view name = written;
-      if (defaults_line_ > 0) {
-        Fail(tarvick::messages::Format(messages::kManifestSectionTwice, {name, std::to_string(defaults_line_)}));
-      }
-      defaults_line_ = line_;
-      section_ = &manifest_.defaults;
-      section_->name = std::string(name);
-      section_->line = line_;
-      return;
-    }
-    // The section names the unit, and with it the unit's file: the rule of every unit name.
+    // The section names the unit, and with it the unit's file: the rule of every unit name. It
+    // also decides which section is [defaults], so that no unit is called "defaults".
     std::string name;
     try {
       name = CheckedUnitName(written);
     } catch (const EMacroError& error) {
       Fail(error.what());
+    }
+    if (SameAscii(name, "defaults")) {
+      if (defaults_line_ > 0) {
+        Fail(tarvick::messages::Format(messages::kManifestSectionTwice, {name, std::to_string(defaults_line_)}));
+      }
+      defaults_line_ = line_;
+      section_ = &manifest_.defaults;
+      section_->name = name;
+      section_->line = line_;
+      return;
     }
     if (const int first = units_.Find(name); first > 0) {
       Fail(tarvick::messages::Format(messages::kManifestSectionTwice, {name, std::to_string(first)}));

@@ -49,6 +49,9 @@ class Generation {
   /// Passes the unit's bytes to `sink`; throws as ExpandUnitPieces.
   void Expand(const TemplateLines& lines, const PieceSink& sink) const { ExpandUnitPieces(lines, scanner_, sink); }
 
+  /// Throws what Expand would throw, and passes nothing on; throws as CheckUnit.
+  void Check(const TemplateLines& lines) const { CheckUnit(lines, scanner_); }
+
   /// The unit's bytes; throws as ExpandUnit.
   std::string ExpandToString(const TemplateLines& lines) const { return ExpandUnit(lines, scanner_); }
 

@@ -6,4 +6,6 @@ namespace tarvick {
 
 void IgnoreFileSizeSignal() { platform::IgnoreFileSizeSignal(); }
 
+void IgnoreBrokenPipeSignal() { platform::IgnoreBrokenPipeSignal(); }
+
 }  // namespace tarvick

@@ -7,4 +7,8 @@ namespace tarvick {
 /// of the end of the process (SIGXFSZ); call once at start-up.
 void IgnoreFileSizeSignal();
 
+/// Makes writing into a pipe whose reader has gone a "Stream write error" instead of the end
+/// of the process (SIGPIPE); call once at start-up.
+void IgnoreBrokenPipeSignal();
+
 }  // namespace tarvick

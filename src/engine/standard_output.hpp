@@ -6,23 +6,32 @@
 // Writing a unit to standard output.
 namespace tarvick {
 
-/// Standard output when it is a regular file that ends where its offset stands: bytes written
-/// to it can be taken back by cutting the file to its length at Start, so that a failed run
-/// leaves nothing there. Anything else (a pipe, a terminal, a file with bytes beyond the
-/// offset) is not taken on, and the caller keeps the output until it is complete.
+/// Standard output when it is a regular file that ends where its offset stands, or that is
+/// opened for appending: bytes written to it can be taken back by cutting the file where the
+/// first of them landed, as long as nothing has been written after them. Anything else (a pipe,
+/// a terminal, a file with bytes beyond the offset) is not taken on.
 /// Every member is a system call: they are implemented in the platform layer,
 /// detail/platform_posix.cpp and detail/platform_win.cpp.
 class StdoutFile {
  public:
-  /// True when standard output is such a file; remembers its length.
+  /// True when standard output is such a file.
   bool Start();
+  /// True when the file that Start took on is opened for appending, as a file that other
+  /// processes write to as well usually is.
+  bool Appending() const { return appending_; }
   /// Writes all of `data` at the end; an error means the file stopped short.
   std::error_code Write(const char* data, std::size_t size);
-  /// Cuts the file back to its length at Start.
-  void TakeBack() noexcept;
+  /// Cuts the file back to where the bytes written began, if they are still one run at its end
+  /// (no other writer has put bytes between or after them); true when it did or there was
+  /// nothing to cut. Another writer that appends in the instant between the check and the cut
+  /// loses what it appended.
+  bool TakeBack() noexcept;
 
  private:
-  long long start_ = -1;
+  long long begin_ = -1;  // where the first byte written landed; -1 before that
+  long long end_ = -1;    // just after the last byte written
+  bool one_run_ = true;   // every write landed where the one before it ended
+  bool appending_ = false;
 };
 
 /// Puts standard output and standard error in binary mode where the system has a text mode

@@ -110,6 +110,23 @@ void ExpandUnitPieces(const TemplateLines& lines, const TemplateScanner& scanner
   }
 }
 
+void CheckUnit(const TemplateLines& lines, const TemplateScanner& scanner) {
+  std::string scratch;
+  const auto expand_line = [&](std::string_view line) {
+    scratch.clear();
+    scanner.ExpandLineInto(line, scratch);
+  };
+  try {
+    if (lines.HoldsBytes()) {
+      CheckTemplateBytes(scanner, lines.Bytes());
+    } else {
+      lines.ForEach(expand_line);
+    }
+  } catch (const EMacroError& error) {
+    RethrowWithLine(error, lines, expand_line);
+  }
+}
+
 std::string ExpandUnit(const TemplateLines& lines, const TemplateScanner& scanner) {
   std::string out;
   ExpandUnitPieces(lines, scanner, [&out](std::string_view piece) { out.append(piece); });

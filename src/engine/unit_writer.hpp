@@ -60,6 +60,11 @@ class StagedWriter {
 /// in one pass over the buffer, lines held one string a line one after the other.
 void ExpandUnitPieces(const TemplateLines& lines, const TemplateScanner& scanner, const PieceSink& sink);
 
+/// Throws what ExpandUnitPieces would throw for these lines, before it would pass anything on,
+/// and keeps nothing of the unit. Once it has returned, ExpandUnitPieces with the same values
+/// can fail only where a built-in's value has changed meanwhile.
+void CheckUnit(const TemplateLines& lines, const TemplateScanner& scanner);
+
 /// Expands every template line and returns the unit's bytes, CR LF after every line; throws as
 /// ExpandUnitPieces.
 std::string ExpandUnit(const TemplateLines& lines, const TemplateScanner& scanner);

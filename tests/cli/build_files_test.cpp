@@ -29,8 +29,17 @@ TEST(DepfilePath, EscapesAsGccDoesForMakeAndNinja) {
       // Backslashes before an escaped character are doubled; others stay as they are.
       {"a\\ b", "a\\\\\\ b"},
       {"a\\\\#", "a\\\\\\\\\\#"},
+      {"c\\d", "c\\d"},
+      // "%" makes a pattern rule only in the target list.
+      {"50%.pas", "50%.pas"},
+#ifdef _WIN32
+      // On Windows ":" follows only a drive, which make and ninja read as such.
       {"C:\\units\\A.PAS", "C:\\units\\A.PAS"},
-      {"units\\", "units\\"},
+#else
+      {"C:\\units\\A.PAS", "C\\:\\units\\A.PAS"},
+      {"a:b.tpl", "a\\:b.tpl"},
+      {"a\\:b", "a\\\\\\:b"},
+#endif
       {"", ""},
   };
   for (const Case& c : cases) {
@@ -44,6 +53,41 @@ TEST(DepfilePath, RefusesALineBreak) {
     EXPECT_THAT([&] { tarvick::cli::DepfilePath(path); },
                 ThrowsMessage<std::runtime_error>(
                     StrEq("Cannot name " + path + " in a dependency file: the path holds a line break")));
+  }
+}
+
+TEST(DepfileTarget, EscapesPercentSoThatNoRuleIsAPatternRule) {
+  struct Case {
+    std::string path;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {"units/50%.pas", "units/50\\%.pas"},
+      {"a\\%", "a\\\\\\%"},
+      {"my units/A.pas", "my\\ units/A.pas"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(tarvick::cli::DepfileTarget(c.path), c.expected);
+  }
+}
+
+TEST(DepfilePath, RefusesWhatMakeCannotReadInARule) {
+  struct Case {
+    std::string path;
+    std::string reason;
+  };
+  const std::vector<Case> cases = {
+      {"a;b.tpl", "make cannot read ';' in a rule"},
+      {"units/a=b.pas", "make cannot read '=' in a rule"},
+      {"units\\", "the path ends in a backslash"},
+      {"t.tpl\\\\", "the path ends in a backslash"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    const std::string message = "Cannot name " + c.path + " in a dependency file: " + c.reason;
+    EXPECT_THAT([&] { tarvick::cli::DepfilePath(c.path); }, ThrowsMessage<std::runtime_error>(StrEq(message)));
+    EXPECT_THAT([&] { tarvick::cli::DepfileTarget(c.path); }, ThrowsMessage<std::runtime_error>(StrEq(message)));
   }
 }
 
@@ -67,6 +111,10 @@ TEST(DepfileText, NamesEachTargetItselfAndEveryInputOnce) {
        {{"units/X.pas", {"box tpl"}}},
        "units/X.pas: box\\ tpl\nmy\\ lists.d: box\\ tpl\n"},
       {"single run with the built-in template", {{"X.pas", {}}}, "X.pas:\nmy\\ lists.d:\n"},
+      // An input is a target of its empty rule, where "%" needs its backslash.
+      {"percent in a unit and a template",
+       {{"units/50%.pas", {"lists.ini", "tpl/a%b.tpl"}}},
+       "units/50\\%.pas: lists.ini tpl/a%b.tpl\nmy\\ lists.d: lists.ini tpl/a%b.tpl\ntpl/a\\%b.tpl:\n"},
       {"no unit", {}, "my\\ lists.d:\n"},
   };
   for (const Case& c : cases) {

@@ -68,6 +68,11 @@ std::string UnitFile(std::string_view unit_name) {
   return std::string(unit_name) + std::string(tarvick::kUnitExtension);
 }
 
+// Values of Run's `stdout_path` that are no path: a pipe whose reader has gone before the
+// program starts, and a pipe that the test reads to its end while the program runs.
+const std::string kClosedPipe = "|";
+const std::string kPipe = "|read";
+
 struct Result {
   int status = -1;
   std::string out;
@@ -116,7 +121,7 @@ class TarvickCli : public ::testing::Test {
 
 #ifdef _WIN32
   // Runs the program in the work directory with SOURCE_DATE_EPOCH=`epoch` (unset when null);
-  // standard output goes to a file, or into a pipe that nobody reads when `stdout_path` is "|".
+  // standard output goes to a file, or into a pipe (kClosedPipe, kPipe).
   Result Run(const std::vector<std::string>& args, const char* epoch = kEpoch,
              const std::string& stdout_path = {}) const {
     std::string environment;
@@ -137,9 +142,16 @@ class TarvickCli : public ::testing::Test {
     };
     HANDLE in = open(L"NUL", GENERIC_READ, OPEN_EXISTING);
     HANDLE out = INVALID_HANDLE_VALUE;
-    if (stdout_path == "|") {
-      HANDLE read_end = nullptr;
-      if (::CreatePipe(&read_end, &out, &inherit, 0)) ::CloseHandle(read_end);
+    HANDLE read_end = nullptr;
+    if (stdout_path == kClosedPipe || stdout_path == kPipe) {
+      if (::CreatePipe(&read_end, &out, &inherit, 0)) {
+        // The program gets the write end only.
+        ::SetHandleInformation(read_end, HANDLE_FLAG_INHERIT, 0);
+        if (stdout_path == kClosedPipe) {
+          ::CloseHandle(read_end);
+          read_end = nullptr;
+        }
+      }
     } else {
       out = open(out_path, GENERIC_WRITE, CREATE_ALWAYS);
     }
@@ -155,13 +167,21 @@ class TarvickCli : public ::testing::Test {
     const std::string directory = work_.string();
     if (::CreateProcessA(nullptr, command_line.data(), nullptr, nullptr, TRUE, 0, environment.data(), directory.c_str(),
                          &startup, &process)) {
+      if (read_end != nullptr) {
+        // Only the program holds the write end now: the pipe ends when the program has ended.
+        ::CloseHandle(out);
+        out = INVALID_HANDLE_VALUE;
+        char buffer[65536];
+        DWORD n = 0;
+        while (::ReadFile(read_end, buffer, sizeof buffer, &n, nullptr) && n > 0) result.out.append(buffer, n);
+      }
       ::WaitForSingleObject(process.hProcess, INFINITE);
       DWORD code = 0;
       if (::GetExitCodeProcess(process.hProcess, &code)) result.status = static_cast<int>(code);
       ::CloseHandle(process.hThread);
       ::CloseHandle(process.hProcess);
     }
-    for (HANDLE handle : {in, out, err}) {
+    for (HANDLE handle : {in, out, err, read_end}) {
       if (handle != INVALID_HANDLE_VALUE && handle != nullptr) ::CloseHandle(handle);
     }
     if (stdout_path.empty()) result.out = ReadBytes(out_path);
@@ -197,7 +217,9 @@ class TarvickCli : public ::testing::Test {
   }
 #else
   // Runs the program in the work directory with LC_ALL=C, TZ=UTC and SOURCE_DATE_EPOCH=`epoch`
-  // (unset when null); the variables that the sanitizers read are passed on.
+  // (unset when null); the variables that the sanitizers read are passed on. Standard output
+  // goes to the file `stdout_path` (a file of the test's own when empty), or into a pipe
+  // (kClosedPipe, kPipe).
   Result Run(const std::vector<std::string>& args, const char* epoch = kEpoch,
              const std::string& stdout_path = {}) const {
     std::vector<std::string> env = {"LC_ALL=C", "TZ=UTC"};
@@ -219,10 +241,18 @@ class TarvickCli : public ::testing::Test {
 
     const fs::path out_path = stdout_path.empty() ? root_ / "stdout" : fs::path(stdout_path);
     const fs::path err_path = root_ / "stderr";
+    int pipe_ends[2] = {-1, -1};
+    const bool to_pipe = stdout_path == kClosedPipe || stdout_path == kPipe;
+    if (to_pipe && ::pipe(pipe_ends) != 0) return {};
+    if (stdout_path == kClosedPipe) {
+      ::close(pipe_ends[0]);
+      pipe_ends[0] = -1;
+    }
     const pid_t pid = ::fork();
     if (pid == 0) {
       const int in = ::open("/dev/null", O_RDONLY);
-      const int out = ::open(out_path.c_str(), O_WRONLY | O_CREAT | stdout_flags_, 0644);
+      const int out = to_pipe ? pipe_ends[1] : ::open(out_path.c_str(), O_WRONLY | O_CREAT | stdout_flags_, 0644);
+      if (pipe_ends[0] >= 0) ::close(pipe_ends[0]);
       const int err = ::open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       if (in < 0 || out < 0 || err < 0) ChildFails("open stdin, stdout or stderr");
       if (::dup2(in, 0) < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0) ChildFails("dup2");
@@ -240,6 +270,18 @@ class TarvickCli : public ::testing::Test {
       ChildFails("execve");
     }
     Result result;
+    if (to_pipe) ::close(pipe_ends[1]);
+    if (pipe_ends[0] >= 0) {
+      // Only the program holds the write end now: the pipe ends when the program has ended.
+      char buffer[65536];
+      for (;;) {
+        const ssize_t n = ::read(pipe_ends[0], buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        result.out.append(buffer, static_cast<std::size_t>(n));
+      }
+      ::close(pipe_ends[0]);
+    }
     int status = 0;
     if (pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status)) result.status = WEXITSTATUS(status);
     if (stdout_path.empty()) result.out = ReadBytes(out_path);
@@ -497,21 +539,126 @@ TEST_F(TarvickCli, ErrorsExitWithOneAndWriteNothing) {
   }
 }
 
+// An output that takes nothing is a clear error, whether the unit is small or large enough to
+// be written in many pieces.
 TEST_F(TarvickCli, StdoutWriteErrorExitsWithOne) {
-  WriteBytes(work_ / "t.tpl", "line\r\n");
+  WriteBytes(work_ / "t.tpl", "line <!X>\r\n");
+  std::string large;
+  for (int i = 0; i < 30000; ++i) large.append("line <!X> ").append(90, 'y').append("\r\n");  // 3 MB
+  WriteBytes(work_ / "large.tpl", large);
+  struct Case {
+    const char* name;
+    std::string stdout_path;
+    std::string reason;  // empty where the system's words vary
+  };
+  const std::vector<Case> cases = {
+      {"pipe without a reader", kClosedPipe,
 #ifdef _WIN32
-  const char* broken_stdout = "|";  // a pipe that nobody reads
+       ""},
 #else
-  const char* broken_stdout = "/dev/full";
+       std::make_error_code(std::errc::broken_pipe).message()},
+      {"full device", "/dev/full", std::make_error_code(std::errc::no_space_on_device).message()},
 #endif
-  const Result result = Run({"--stdout", "t.tpl"}, kEpoch, broken_stdout);
-  EXPECT_EQ(result.status, 1);
+  };
+  for (const Case& c : cases) {
+    for (const char* tpl : {"t.tpl", "large.tpl"}) {
+      SCOPED_TRACE(std::string(c.name) + ", " + tpl);
+      const Result result = Run({"--stdout", tpl, "-D", "X=x", "--allow-undefined"}, kEpoch, c.stdout_path);
+      EXPECT_EQ(result.status, 1);
+      if (c.reason.empty()) {
+        // The C library's reason for a pipe with no reader varies; the text before it does not.
+        EXPECT_THAT(result.err, ::testing::StartsWith("tarvick-cli: Stream write error: "));
+      } else {
+        EXPECT_EQ(result.err, "tarvick-cli: Stream write error: " + c.reason + "\n");
+      }
+    }
+  }
+}
+
+// Into a pipe, a failed run sends not one byte, though the line that fails comes after many
+// megabytes of the unit (in the second half of a template that two threads expand): every
+// error that the template or the values can raise is found before the first byte goes out.
+TEST_F(TarvickCli, FailedRunIntoAPipeSendsNothing) {
+  std::string lines;
+  for (int i = 0; i < 90000; ++i) lines.append("line <!X> ").append(90, 'y').append("\r\n");  // 9 MB
+  struct Case {
+    const char* name;
+    std::string line;  // line 90001, followed by a few good lines
+    std::vector<std::string> values;
+    std::string message;
+    bool allow_undefined = true;
+  };
+  const std::vector<Case> cases = {
+      {"unknown macro in a value",
+       "a <!Y> b",
+       {"-D", "Y=<!Missing>"},
+       "t.tpl:90001: Unknown macro Missing encountered!"},
+      {"value without its >",
+       "a <!Y> b",
+       {"-D", "Y=<!Missing"},
+       "t.tpl:90001: Macro delimiter \">\" not found in line a <!Missing b."},
+      {"value ending in < joins the text after it",
+       "<!Y>!Missing>",
+       {"-D", "Y=<"},
+       "t.tpl:90001: Unknown macro Missing encountered!"},
+      {"value that refers to itself",
+       "<!Y>",
+       {"-D", "Y=<!Y>"},
+       "t.tpl:90001: Expansion of macro Y does not end: it stopped at the expansion limit."},
+      {"malformed template line", "a <!Y", {}, "t.tpl:90001: Macro delimiter \">\" not found in line Y."},
+      {"blank value",
+       "<!Y>",
+       {"-D", "Y= "},
+       "Macro Y is undefined. Give it a value with -D, or use --allow-undefined.",
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes(work_ / "t.tpl", lines + c.line + "\r\n<!X>\r\nlast\r\n");
+    std::vector<std::string> args = {"--stdout", "t.tpl", "-D", "X=x"};
+    args.insert(args.end(), c.values.begin(), c.values.end());
+    if (c.allow_undefined) args.push_back("--allow-undefined");
+    const Result result = Run(args, kEpoch, kPipe);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out.size(), 0u);
+    EXPECT_EQ(result.err, "tarvick-cli: " + c.message + "\n");
+  }
+}
+
+// Into a pipe the unit is exactly the file that -o writes, rescanned and joined values, built-in
+// macros and every kind of line break included; /dev/null takes it too.
+TEST_F(TarvickCli, GoodRunIntoAPipeGivesTheBytesOfTheFile) {
+  std::string text = "Unit <!UNITNAME>;\r\n<!DEFINES>\r\n{ <!DATE> <!VERSION> }\n";
+  for (int i = 0; i < 90000; ++i) {
+    // Some lines go the slow way of values that are rescanned or join the text around them.
+    text.append(i % 50 == 0 ? "x <!X> <!L>!X> <<!E>!X> " : "p <!P> ")
+        .append(i % 3 == 0 ? "\r" : "\r\n")
+        .append(90, 'y')
+        .append("\n");
+  }
+  ASSERT_GT(text.size(), std::size_t{8} << 20) << "large enough for two threads";
+  WriteBytes(work_ / "t.tpl", text);
+  const std::vector<std::string> values = {"t.tpl", "-D", "UNITNAME=U",    "-D", "X=<!E>x<", "-D", "L=<", "-D", "E=",
+                                           "-D",    "P=plain",    "--owns-objects", "--compare-proc", "--allow-undefined"};
+  std::vector<std::string> to_file = values;
+  to_file.insert(to_file.end(), {"-o", "out"});
+  const Result written = Run(to_file);
+  ASSERT_EQ(written.status, 0) << written.err;
+  const std::string file = ReadBytes(work_ / "out" / UnitFile("U"));
+  std::vector<std::string> to_stdout = values;
+  to_stdout.push_back("--stdout");
+  const Result piped = Run(to_stdout, kEpoch, kPipe);
+  EXPECT_EQ(piped.status, 0);
+  EXPECT_EQ(piped.err, "");
+  EXPECT_TRUE(piped.out == file) << "the pipe took " << piped.out.size() << " bytes, the file has " << file.size();
 #ifdef _WIN32
-  // The C library's reason for a pipe with no reader varies; the text before it does not.
-  EXPECT_THAT(result.err, ::testing::StartsWith("tarvick-cli: Stream write error: "));
+  const std::string null_device = "NUL";
 #else
-  EXPECT_EQ(result.err, "tarvick-cli: Stream write error: No space left on device\n");
+  const std::string null_device = "/dev/null";
 #endif
+  const Result discarded = Run(to_stdout, kEpoch, null_device);
+  EXPECT_EQ(discarded.status, 0);
+  EXPECT_EQ(discarded.err, "");
 }
 
 TEST_F(TarvickCli, WritesUnitFileAndReports) {
@@ -1444,6 +1591,19 @@ TEST_F(TarvickCli, ManifestUnitNamesFollowTheRuleOfASingleRun) {
   EXPECT_TRUE(ReadBytes(work_ / UnitFile("B")) == ReadBytes(work_ / "single" / UnitFile("B")));
 }
 
+// [defaults] is found by the same rule: control characters and blanks around the name are not
+// part of it, so no unit is named "defaults".
+TEST_F(TarvickCli, ManifestDefaultsAreNamedByTheRuleOfUnitNames) {
+  WriteBytes(work_ / "m.ini", "[\vDefaults\x01]\noutput = gen\nallow-undefined = true\nDATATYPE = Integer\n[A]\n");
+  const Result result = Run({"--manifest", "m.ini"});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out, "1 unit: 1 written, 0 unchanged\n");
+  const Result single = Run({"-D", "UNITNAME=A", "-D", "DATATYPE=Integer", "--allow-undefined", "-o", "single"});
+  ASSERT_EQ(single.status, 0) << single.err;
+  EXPECT_EQ(Snapshot(work_ / "gen"),
+            (std::map<std::string, std::string>{{UnitFile("A"), ReadBytes(work_ / "single" / UnitFile("A"))}}));
+}
+
 // A unit that cannot be written keeps every unit of the run from being replaced.
 TEST_F(TarvickCli, ManifestReplacesNoUnitWhenOneCannotBeWritten) {
   WriteBytes(work_ / "m.ini", "[defaults]\nallow-undefined = true\nDATATYPE = Integer\n[A]\n[B]\n[C]\n");
@@ -1748,8 +1908,10 @@ TEST_F(TarvickCli, ManifestCheckOfAnUnreadableUnitShowsNoDiff) {
 #endif
 
 #ifndef _WIN32
-// A regular file on standard output takes the unit as it is expanded; when a later line fails,
-// or the file cannot take it all, it is cut back to what it held before the run.
+// A regular file on standard output that the run alone writes takes the unit as it is expanded;
+// when a later line fails, or the file cannot take it all, it is cut back to what it held
+// before the run. A file appended to, which others may append to as well, and one written over
+// are not touched at all when a line fails.
 TEST_F(TarvickCli, StdoutFileKeepsItsContentAfterAnError) {
   std::string text;
   for (int i = 0; i < 30000; ++i) text.append("line <!X> ").append(90, 'y').append("\r\n");  // 3 MB
@@ -1767,6 +1929,7 @@ TEST_F(TarvickCli, StdoutFileKeepsItsContentAfterAnError) {
     int status;
     std::string err;
     std::string after;
+    bool untouched = false;  // not written to, nor cut: its modification time stays
   };
   const std::string old = "kept from before\n";
   const std::vector<Case> cases = {
@@ -1785,11 +1948,12 @@ TEST_F(TarvickCli, StdoutFileKeepsItsContentAfterAnError) {
        "t.tpl",
        1,
        "tarvick-cli: t.tpl:30002: Unknown macro Missing encountered!\n",
-       old},
+       old,
+       true},
       {"appended to, then the file is full", O_APPEND, old, 1 << 20, "good.tpl", 1,
        "tarvick-cli: Stream write error: File too large\n", old},
       {"appended to", O_APPEND, old, {}, "good.tpl", 0, "", old + unit},
-      // Bytes after the offset would be lost by cutting back: the unit is kept until complete.
+      // Bytes after the offset would be lost by cutting back: nothing goes out before the unit is decided.
       {"written over, then a line fails",
        0,
        old,
@@ -1797,12 +1961,15 @@ TEST_F(TarvickCli, StdoutFileKeepsItsContentAfterAnError) {
        "t.tpl",
        1,
        "tarvick-cli: t.tpl:30002: Unknown macro Missing encountered!\n",
-       old},
+       old,
+       true},
   };
   const fs::path out = root_ / "unit.out";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     WriteBytes(out, c.before);
+    const fs::file_time_type yesterday = fs::file_time_type::clock::now() - std::chrono::hours(24);
+    fs::last_write_time(out, yesterday);
     stdout_flags_ = c.flags;
     file_size_limit_ = c.limit;
     const std::string y = c.args_template == "t.tpl" ? "Y=<!Missing>" : "Y=";
@@ -1811,10 +1978,13 @@ TEST_F(TarvickCli, StdoutFileKeepsItsContentAfterAnError) {
     EXPECT_EQ(result.status, c.status);
     EXPECT_EQ(result.err, c.err);
     EXPECT_TRUE(ReadBytes(out) == c.after) << ReadBytes(out).size();
+    if (c.untouched) {
+      EXPECT_TRUE(fs::last_write_time(out) == yesterday) << "the file was written to";
+    }
   }
 }
 #else
 TEST_F(TarvickCli, StdoutFileKeepsItsContentAfterAnError) {
-  GTEST_SKIP() << "POSIX open flags and RLIMIT_FSIZE; on Windows standard output is kept until complete";
+  GTEST_SKIP() << "POSIX open flags and RLIMIT_FSIZE; on Windows no file on standard output is cut back";
 }
 #endif

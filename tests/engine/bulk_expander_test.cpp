@@ -36,6 +36,16 @@ Outcome ExpandWhole(const TemplateScanner& scanner, std::string_view bytes, std:
   return outcome;
 }
 
+// The error that the check finds in `bytes`, or empty.
+std::string CheckWhole(const TemplateScanner& scanner, std::string_view bytes) {
+  try {
+    CheckTemplateBytes(scanner, bytes);
+  } catch (const EMacroError& e) {
+    return e.what();
+  }
+  return {};
+}
+
 // The line-by-line way: split, expand each line, CR LF after each.
 Outcome ExpandByLines(const TemplateScanner& scanner, std::string_view bytes) {
   Outcome outcome;
@@ -155,6 +165,8 @@ TEST(ExpandTemplateBytes, AgreesWithLineByLineExpansionOnRandomTemplates) {
         return s;
       };
       ASSERT_EQ(whole.error, lines.error) << shown();
+      // The check that keeps nothing finds the same first error, or none.
+      ASSERT_EQ(CheckWhole(engine.scanner, bytes), lines.error) << shown();
       if (lines.error.empty()) {
         ASSERT_EQ(whole.bytes, lines.bytes) << shown();
         ++successes;

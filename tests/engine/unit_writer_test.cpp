@@ -145,6 +145,62 @@ TEST(ExpandUnit, HeldLinesGiveWhatEachLineExpandsTo) {
   }
 }
 
+// What expanding the lines throws, as "line: message", or empty when they expand.
+template <typename Step>
+std::string LineErrorOf(Step&& step) {
+  try {
+    step();
+  } catch (const TemplateLineError& e) {
+    return std::to_string(e.line()) + ": " + e.what();
+  }
+  return {};
+}
+
+// The check throws what expanding throws, for the same line, whichever way the lines are held
+// and on one thread or two, and passes where expanding passes.
+TEST(CheckUnit, MeetsTheErrorThatExpandingMeets) {
+  std::vector<std::string> long_template(300, "line <!X> and <!X>");
+  long_template.insert(long_template.begin() + 250, "<!X> <!Y>");
+  struct Case {
+    const char* name;
+    std::vector<std::string> lines;
+    std::string x, y;
+    std::string error;
+  } cases[] = {
+      {"values rescanned and joined, no error", {"a <!X>", "<!Y>!", "<<!Y>!X>"}, "<!Y>", "", ""},
+      {"unknown macro in a value", {"a", "<!X> <!Y>"}, "x", "<!Q>", "2: Unknown macro Q encountered!"},
+      {"delimiter missing in a value",
+       {"<!X>", "b <!Y> c"},
+       "x",
+       "<!Q",
+       "2: Macro delimiter \">\" not found in line b <!Q c."},
+      {"value ending in < joins the text after it", {"<!X>", "<!Y>!Q>"}, "x", "<", "2: Unknown macro Q encountered!"},
+      {"empty value between < and !", {"<!X>", "<<!Y>!Q>"}, "x", "", "2: Unknown macro Q encountered!"},
+      {"value that refers to itself",
+       {"<!X>", "ok", "<!Y>"},
+       "x",
+       "<!Y>",
+       "3: Expansion of macro Y does not end: it stopped at the expansion limit."},
+      {"error late in a long template", long_template, "x", "<!Q>", "251: Unknown macro Q encountered!"},
+      {"long template without an error", long_template, "x", "y", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string bytes;
+    for (const std::string& line : c.lines) bytes.append(line).append("\r\n");
+    for (const bool two_threads : {false, true}) {
+      // A small replacement bound keeps the value that refers to itself short.
+      testing::Engine e(ExpansionLimits{1000, std::size_t{1} << 20});
+      if (two_threads) e.scanner.SetParallelFrom(0);
+      e.SetRows({{"X", c.x}, {"Y", c.y}});
+      for (const TemplateLines lines : {TemplateLines(c.lines), TemplateLines(std::string_view(bytes))}) {
+        EXPECT_EQ(LineErrorOf([&] { CheckUnit(lines, e.scanner); }), c.error);
+        EXPECT_EQ(LineErrorOf([&] { ExpandUnit(lines, e.scanner); }), c.error);
+      }
+    }
+  }
+}
+
 class GenerateUnitTest : public testing::TempDirTest {
  protected:
   void Generate(const std::vector<std::string>& lines, const std::string& path) {

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -99,6 +100,28 @@ class Output {
   std::size_t capacity_ = 0;
 };
 
+// The output of a check, which keeps no bytes: only how many there would be and the last one.
+class OutputCount {
+ public:
+  explicit OutputCount(std::size_t) {}
+
+  std::size_t Size() const { return size_; }
+  bool Empty() const { return size_ == 0; }
+  char Back() const { return back_; }
+  void Clear() { size_ = 0; }
+  void Truncate(std::size_t size) { size_ = size; }
+
+  void AppendPadded(const char* src, std::size_t n) {
+    if (n > 0) back_ = src[n - 1];
+    size_ += n;
+  }
+  void Append(std::string_view bytes) { AppendPadded(bytes.data(), bytes.size()); }
+
+ private:
+  std::size_t size_ = 0;
+  char back_ = '\0';
+};
+
 // Expands a whole buffer in one left-to-right pass. Text between references, CR LF breaks
 // included, is copied as it stands (the output ends its lines with CR LF too), and a reference
 // whose value holds no '<' and joins nothing around it is replaced in place, which is what
@@ -110,15 +133,21 @@ class Output {
 // BulkExpander<false> passes its output on as it goes. BulkExpander<true>, the detached
 // expander, runs on another thread: it keeps its output until PassOn, resolves names only by
 // the values it is given and never reaches the registry, and stops at the start of the first
-// line that needs it.
-template <bool kDetached>
+// line that needs it. With kCheck either one keeps no output at all: it only counts the bytes
+// that would come out, which is all the choices above look at, and throws what the expansion
+// would throw.
+template <bool kDetached, bool kCheck = false>
 class BulkExpander {
  public:
   // Expands `bytes`, which start at the start of a line, passing the output to `sink` about
   // `piece_size` bytes at a time.
   BulkExpander(const TemplateScanner& scanner, std::string_view bytes, std::size_t piece_size,
-               const OutputSink& sink) requires(!kDetached)
+               const OutputSink& sink) requires(!kDetached && !kCheck)
       : BulkExpander(scanner, bytes, piece_size, &sink, piece_size + (piece_size >> 3) + 4096) {}
+
+  // Checks `bytes`, which start at the start of a line.
+  BulkExpander(const TemplateScanner& scanner, std::string_view bytes) requires(!kDetached && kCheck)
+      : BulkExpander(scanner, bytes, ~std::size_t{0}, nullptr, 0) {}
 
   // Expands `bytes` by `values` alone; gives up when `cancel` is set.
   BulkExpander(const TemplateScanner& scanner, std::string_view bytes, detail::SpellingMap<Resolution>&& values,
@@ -130,7 +159,7 @@ class BulkExpander {
 
   // Passes the output of a detached expansion to `sink`: what it expanded, then the template
   // bytes after it that stand as they are.
-  void PassOn(const OutputSink& sink) const requires kDetached {
+  void PassOn(const OutputSink& sink) const requires(kDetached && !kCheck) {
     if (!out_.Empty()) sink(out_.View());
     if (!kept_tail_.empty()) sink(kept_tail_);
   }
@@ -303,7 +332,9 @@ class BulkExpander {
   // Passes on the output so far and then the template bytes up to `upto`, which stand as they are.
   // Detached, the output stays until PassOn: with no piece size, this is called once, at the end.
   void Flush(std::size_t upto) {
-    if constexpr (kDetached) {
+    if constexpr (kCheck) {
+      out_.Clear();
+    } else if constexpr (kDetached) {
       if (upto > copy_from_) kept_tail_ = bytes_.substr(copy_from_, upto - copy_from_);
     } else {
       if (!out_.Empty()) (*sink_)(out_.View());
@@ -340,8 +371,8 @@ class BulkExpander {
   std::size_t size_;
   std::size_t piece_size_;
   std::size_t max_line_length_;
-  const OutputSink* sink_;  // null when detached
-  Output out_;
+  const OutputSink* sink_;  // null when detached or checking
+  std::conditional_t<kCheck, OutputCount, Output> out_;
   std::size_t skip_to_ = 0;          // stops before this are done with
   std::size_t after_break_ = 0;      // just after the last CR or LF of the blocks scanned
   std::size_t copy_from_ = 0;        // template bytes before this are out already
@@ -407,6 +438,35 @@ void ExpandTemplateBytes(const TemplateScanner& scanner, std::string_view bytes,
   second.PassOn(sink);
   if (second.StoppedAt() < bytes.size() - split) {
     BulkExpander<false>(scanner, bytes.substr(split + second.StoppedAt()), piece_size, sink).Run();
+  }
+}
+
+void CheckTemplateBytes(const TemplateScanner& scanner, std::string_view bytes) {
+  // As ExpandTemplateBytes, but nothing is passed on, so the two threads take equal parts.
+  const std::size_t split = detail::ParallelSplit(bytes, scanner.ParallelFrom());
+  if (split == 0) {
+    BulkExpander<false, true>(scanner, bytes).Run();
+    return;
+  }
+  std::atomic<bool> cancel{false};
+  BulkExpander<true, true> second(scanner, bytes.substr(split), TemplateMacroValues(scanner), cancel);
+  bool ended = false;
+  detail::RunBeside(
+      [&] {
+        BulkExpander<false, true> first(scanner, bytes.substr(0, split));
+        try {
+          first.Run();
+        } catch (...) {
+          cancel = true;
+          throw;
+        }
+        ended = first.EndedAtNul();
+        if (ended) cancel = true;
+      },
+      [&] { second.Run(); });
+  if (ended) return;
+  if (second.StoppedAt() < bytes.size() - split) {
+    BulkExpander<false, true>(scanner, bytes.substr(split + second.StoppedAt())).Run();
   }
 }
 

@@ -24,4 +24,8 @@ using OutputSink = std::function<void(std::string_view bytes)>;
 void ExpandTemplateBytes(const TemplateScanner& scanner, std::string_view bytes, std::size_t piece_size,
                          const OutputSink& sink);
 
+/// Throws what ExpandTemplateBytes would throw for `bytes`, and keeps none of the output: a
+/// pass over the bytes that costs less than expanding them, since it copies nothing.
+void CheckTemplateBytes(const TemplateScanner& scanner, std::string_view bytes);
+
 }  // namespace tarvick

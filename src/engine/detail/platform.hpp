@@ -151,4 +151,7 @@ void BinaryStandardStreams();
 /// Makes SIGXFSZ harmless, so that exceeding a file-size limit is a write error and not the end of the process.
 void IgnoreFileSizeSignal();
 
+/// Makes SIGPIPE harmless, so that writing into a pipe without a reader is a write error (EPIPE).
+void IgnoreBrokenPipeSignal();
+
 }  // namespace tarvick::platform

@@ -245,6 +245,8 @@ void BinaryStandardStreams() {}
 
 void IgnoreFileSizeSignal() { ::signal(SIGXFSZ, SIG_IGN); }
 
+void IgnoreBrokenPipeSignal() { ::signal(SIGPIPE, SIG_IGN); }
+
 }  // namespace tarvick::platform
 
 namespace tarvick {
@@ -256,9 +258,9 @@ bool StdoutFile::Start() {
   // stand at the end, so that cutting back loses nothing that was there before.
   const int flags = ::fcntl(STDOUT_FILENO, F_GETFL);
   const off_t offset = ::lseek(STDOUT_FILENO, 0, SEEK_CUR);
-  if (flags < 0 || offset < 0 || ((flags & O_APPEND) == 0 && offset != info.st_size)) return false;
-  start_ = static_cast<long long>(info.st_size);
-  return true;
+  if (flags < 0 || offset < 0) return false;
+  appending_ = (flags & O_APPEND) != 0;
+  return appending_ || offset == info.st_size;
 }
 
 std::error_code StdoutFile::Write(const char* data, std::size_t size) {
@@ -269,16 +271,34 @@ std::error_code StdoutFile::Write(const char* data, std::size_t size) {
       return platform::LastError();
     }
     if (n == 0) return std::make_error_code(std::errc::no_space_on_device);
+    // After the write the offset stands just after its bytes, also with O_APPEND, where
+    // another writer may have put bytes before them.
+    const off_t after = ::lseek(STDOUT_FILENO, 0, SEEK_CUR);
+    if (after < 0) {
+      one_run_ = false;
+    } else {
+      const long long landed = static_cast<long long>(after) - n;
+      if (begin_ < 0) {
+        begin_ = landed;
+      } else if (landed != end_) {
+        one_run_ = false;
+      }
+      end_ = static_cast<long long>(after);
+    }
     data += n;
     size -= static_cast<std::size_t>(n);
   }
   return {};
 }
 
-void StdoutFile::TakeBack() noexcept {
-  if (start_ < 0) return;
-  if (::ftruncate(STDOUT_FILENO, static_cast<off_t>(start_)) == 0)
-    ::lseek(STDOUT_FILENO, static_cast<off_t>(start_), SEEK_SET);
+bool StdoutFile::TakeBack() noexcept {
+  if (begin_ < 0) return one_run_;
+  struct stat info {};
+  if (!one_run_ || ::fstat(STDOUT_FILENO, &info) != 0 || static_cast<long long>(info.st_size) != end_) return false;
+  if (::ftruncate(STDOUT_FILENO, static_cast<off_t>(begin_)) != 0) return false;
+  ::lseek(STDOUT_FILENO, static_cast<off_t>(begin_), SEEK_SET);
+  end_ = begin_;
+  return true;
 }
 
 }  // namespace tarvick

@@ -302,17 +302,21 @@ void BinaryStandardStreams() {
 
 void IgnoreFileSizeSignal() {}
 
+// A pipe without a reader is a write error on Windows already.
+void IgnoreBrokenPipeSignal() {}
+
 }  // namespace tarvick::platform
 
 namespace tarvick {
 
-// Standard output is always kept until complete here.
+// No file on standard output is taken on here: every error of the unit is found before its
+// first byte goes out.
 bool StdoutFile::Start() { return false; }
 
 std::error_code StdoutFile::Write(const char*, std::size_t) {
   return std::make_error_code(std::errc::operation_not_supported);
 }
 
-void StdoutFile::TakeBack() noexcept {}
+bool StdoutFile::TakeBack() noexcept { return true; }
 
 }  // namespace tarvick
