@@ -2,15 +2,17 @@
 # build). Besides the Qt Test suites on the offscreen platform, the window on Windows's own
 # platform plugin on a private Xvfb screen (Wine draws through X): the main window's layout and
 # font, the message boxes on a 1024 x 768 screen, and a Generate typed into the real program.
-set(wine_xvfb_env "LC_ALL=C.UTF-8" "TZ=UTC" "TARVICK_EXPECT_SCREEN=1024x768")
+# The suites on the screen run in a prefix of their own, one at a time: a Wine server started by
+# an offscreen test of the shared prefix has a desktop without a display.
+set(wine_xvfb_env "LC_ALL=C.UTF-8" "TZ=UTC" "TARVICK_EXPECT_SCREEN=1024x768" "TARVICK_WINE=${TARVICK_WINE}")
 foreach(suite tst_mainform tst_message_dialog)
   add_test(NAME ui.windows_platform.${suite}
-           COMMAND ${CMAKE_SOURCE_DIR}/tests/ui/with_xvfb.sh
-                   ${PROJECT_SOURCE_DIR}/tests/support/run_qtest_wine.sh
-                   ${CMAKE_CURRENT_BINARY_DIR}/${suite}-windows-platform.txt
-                   ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:${suite}>)
+           COMMAND ${CMAKE_SOURCE_DIR}/tests/ui/with_xvfb.sh ${CMAKE_CURRENT_SOURCE_DIR}/windows/qtest_on_display.sh
+                   ${TARVICK_WINEPREFIX}-display ${CMAKE_CURRENT_BINARY_DIR}/${suite}-windows-platform.txt
+                   $<TARGET_FILE:${suite}>)
   set_tests_properties(ui.windows_platform.${suite} PROPERTIES
-    ENVIRONMENT "${wine_xvfb_env}" ENVIRONMENT_MODIFICATION "QT_QPA_PLATFORM=unset:")
+    ENVIRONMENT "${wine_xvfb_env}" ENVIRONMENT_MODIFICATION "QT_QPA_PLATFORM=unset:"
+    RESOURCE_LOCK wine_prefix_display)
 endforeach()
 
 # The Linux tarvick-cli that the window's unit is compared with (scripts/test-windows.sh builds it).
