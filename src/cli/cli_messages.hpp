@@ -62,6 +62,9 @@ inline constexpr std::string_view kManifestUnclosedQuote = "malformed line '%s':
 inline constexpr std::string_view kManifestAfterQuote =
     "malformed line '%s': only a comment may follow the closing '\"'";
 inline constexpr std::string_view kManifestKeyTwice = "%s is given twice in section [%s] (first on line %s)";
+inline constexpr std::string_view kManifestNotInCodePage =
+    "the line holds characters that the system's character set cannot hold (a manifest that starts with a "
+    "byte-order mark is read as UTF-8)";
 inline constexpr std::string_view kManifestNul = "the line holds a NUL byte (a manifest is text)";
 inline constexpr std::string_view kManifestOutsideSection = "'%s' comes before the first section";
 inline constexpr std::string_view kManifestSectionTwice = "section [%s] is given twice (first on line %s)";
@@ -76,6 +79,9 @@ inline constexpr std::string_view kManifestNotAUnitMacro = "no macro '%s' in the
 inline constexpr std::string_view kManifestUnknownDefault =
     "unknown setting '%s', and no unit's template has such a macro";
 inline constexpr std::string_view kManifestUnitError = "unit %s: %s";
+// What a commit that stopped half-way left, after its error.
+inline constexpr std::string_view kManifestCommitReplaced = "; replaced already: %s";
+inline constexpr std::string_view kManifestCommitUnchanged = "; left as they were: %s";
 inline constexpr std::string_view kManifestUnitUndefined =
     "Macro %s is undefined. Give it a value in the manifest, or set allow-undefined = true.";
 inline constexpr std::string_view kManifestUnitsUndefined =

@@ -63,7 +63,8 @@ void WriteUnitToStdout(const std::optional<std::string>& template_path, const Te
   const bool regular = file.Start();
   if (!regular || file.Appending()) AtTemplateLine(template_path, [&] { generation.Check(lines); });
   if (!regular) {
-    AtTemplateLine(template_path, [&] { generation.Expand(lines, [](std::string_view piece) { WriteStdout(piece); }); });
+    AtTemplateLine(template_path,
+                   [&] { generation.Expand(lines, [](std::string_view piece) { WriteStdout(piece); }); });
     return;
   }
   try {
@@ -156,17 +157,13 @@ int Run(const CliOptions& options, std::optional<std::time_t> epoch) {
     return 0;
   }
 
-  // The unit name is resolved before the directory is made, so that a refused name leaves
-  // nothing behind on the disk.
-  const std::string unit_name = generation.UnitName();
+  // The unit name and its file name are checked before the directory is made, so that a refused
+  // name leaves nothing behind on the disk.
+  const std::string target = CheckedTargetPath(options.output_dir, generation.UnitName());
   // So is a path that the dependency file cannot name.
   std::string depfile;
-  if (options.depfile_path) {
-    depfile = DepfileText(*options.depfile_path,
-                          {SingleRunDependencies(options, FormTargetPath(options.output_dir, unit_name))});
-  }
+  if (options.depfile_path) depfile = DepfileText(*options.depfile_path, {SingleRunDependencies(options, target)});
   CreateOutputDirectory(options.output_dir);
-  const std::string target = FormTargetPath(options.output_dir, unit_name);
   if (!options.force && TargetFileExists(target)) {
     // The text says why already.
     throw FileError(tarvick::messages::Format(messages::kFileExistsNoForce, target), std::error_code());

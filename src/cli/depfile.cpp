@@ -5,6 +5,7 @@
 
 #include "cli/cli_messages.hpp"
 #include "engine/messages.hpp"
+#include "engine/target_path.hpp"
 #include "engine/unit_writer.hpp"
 
 namespace tarvick::cli {
@@ -88,14 +89,8 @@ std::string DepfileText(std::string_view depfile_path, const std::vector<Depende
 }
 
 void WriteDepfile(const std::string& depfile_path, std::string_view text) {
-  std::string path = depfile_path;
-#ifdef _WIN32
-  // The file is replaced with ReplaceFileW, which fails ("Directory name invalid") when the last
-  // separator of the path is "/"; unit paths always end in "\NAME.PAS". Both name the same file.
-  std::replace(path.begin(), path.end(), '/', '\\');
-#endif
   StagedWriter writer;
-  writer.Write(writer.Add(path), text);
+  writer.Write(writer.Add(NativeSeparators(depfile_path)), text);
   writer.Commit();
 }
 

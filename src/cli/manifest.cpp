@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli/cli_messages.hpp"
+#include "engine/code_page.hpp"
 #include "engine/generate.hpp"
 #include "engine/macro_error.hpp"
 #include "engine/messages.hpp"
@@ -87,7 +88,8 @@ class Parser {
     const std::string_view text = TrimBlanks(raw);
     if (text.empty() || text.front() == ';' || text.front() == '#') return;
     if (text.front() == '[') {
-      const std::size_t close = text.find(']');
+      // On Windows the second byte of a double-byte character can be "]" (0x5D).
+      const std::size_t close = FindCharacter(text, ']');
       if (close == std::string_view::npos || !OnlyComment(text.substr(close + 1))) {
         Fail(messages::kManifestMalformedLine, raw);
       }
@@ -223,15 +225,24 @@ Manifest ParseManifest(const std::string& path, std::string_view bytes) {
   manifest.path = path;
   Parser parser(path, manifest);
   int line = 0;
-  // The byte-order mark that Windows editors put before UTF-8 text.
-  std::size_t pos = bytes.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+  // The byte-order mark that Windows editors put before UTF-8 text. Such text is read in the
+  // system's narrow encoding, as every other manifest is (on POSIX that changes no byte).
+  const bool utf8 = bytes.starts_with("\xEF\xBB\xBF");
+  std::size_t pos = utf8 ? 3 : 0;
+  std::string converted;
   while (pos < bytes.size()) {
     // CR LF, a lone CR and a lone LF each end a line, as in templates.
     const std::size_t stop = std::min(bytes.find_first_of("\r\n", pos), bytes.size());
-    const std::string_view text = bytes.substr(pos, stop - pos);
+    std::string_view text = bytes.substr(pos, stop - pos);
     ++line;
     if (text.find('\0') != std::string_view::npos) {
       throw ManifestError(ManifestMessage(path, line, messages::kManifestNul));
+    }
+    if (utf8) {
+      std::optional<std::string> narrow = NarrowFromUtf8(text);
+      if (!narrow) throw ManifestError(ManifestMessage(path, line, messages::kManifestNotInCodePage));
+      converted = std::move(*narrow);
+      text = converted;
     }
     parser.Line(text, line);
     pos = stop;

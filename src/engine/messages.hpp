@@ -11,6 +11,16 @@ inline constexpr std::string_view kUnknownMacro = "Unknown macro %s encountered!
 inline constexpr std::string_view kUnitNameEmpty = "The UNITNAME cannot be empty.";
 inline constexpr std::string_view kUnitNameUnsafe =
     "The UNITNAME %s must not contain a path separator or a NUL character.";
+inline constexpr std::string_view kUnitFileTooLong =
+    "The UNITNAME %s gives the file name %s, whose length of %s is more than the %s that directory %s allows.";
+inline constexpr std::string_view kUnitFileRefusedCharacter =
+    "The UNITNAME %s gives the file name %s, which holds %s: Windows does not allow it in a file name.";
+inline constexpr std::string_view kControlCharacter = "a control character (code %s)";
+inline constexpr std::string_view kUnitFileTrailingDot =
+    "The UNITNAME %s gives the file name %s, which ends in a blank or a full stop: Windows would drop it.";
+inline constexpr std::string_view kUnitFileDeviceName =
+    "The UNITNAME %s gives the file name %s, which Windows takes for a device (CON, PRN, AUX, NUL, COM1 to "
+    "COM9 and LPT1 to LPT9, with any extension).";
 inline constexpr std::string_view kEndlessExpansion =
     "Expansion of macro %s does not end: it stopped at the expansion limit.";
 inline constexpr std::string_view kCannotOpenFile = "Cannot open file %s";

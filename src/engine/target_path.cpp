@@ -1,10 +1,16 @@
 #include "engine/target_path.hpp"
 
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
 
 #include "engine/detail/platform.hpp"
+#include "engine/macro_error.hpp"
+#include "engine/messages.hpp"
 
 namespace tarvick {
 namespace {
@@ -98,47 +104,136 @@ std::error_code CreateTargetDirectory(const std::string& directory) {
   return error;
 }
 
-std::string FormTargetPath(std::string_view directory, std::string_view unit_name) {
-  std::string path(directory);
+std::size_t FindCharacter(std::string_view text, char c) {
+  for (std::size_t i = 0; i < text.size(); i += CharacterLength(text, i)) {
+    if (text[i] == c) return i;
+  }
+  return std::string_view::npos;
+}
+
+std::string NativeSeparators(std::string_view path) {
+  std::string native(path);
 #ifdef _WIN32
+  // "/" (0x2F) is never the second byte of a double-byte character, so bytes can be replaced.
+  std::replace(native.begin(), native.end(), '/', '\\');
+#endif
+  return native;
+}
+
+std::string JoinPath(std::string_view directory, std::string_view name) {
+  if (directory.empty()) return NativeSeparators(name);
+  std::string path = NativeSeparators(directory);
   // A directory that ends in a separator gets no second one ("\\?\" paths take none), and a
   // drive-relative "C:" means the drive's current directory, not its root "C:\".
-  const LastDelimiter last = FindLastDelimiter(directory, "\\/:");
-  if (directory.empty() || last.at + 1 != directory.size()) path.append(kPathSeparator);
-#else
-  path.append(kPathSeparator);
-#endif
-  path.append(unit_name);
-  path.append(kUnitExtension);
+  const LastDelimiter last = FindLastDelimiter(path, kNativePathStyle == PathStyle::Windows ? "\\:" : "/");
+  if (last.at == std::string::npos || last.at + 1 != path.size()) path.append(kPathSeparator);
+  path.append(NativeSeparators(name));
   return path;
 }
 
-std::string DirectoryOfFile(const std::string& file_path) {
+std::string FormTargetPath(std::string_view directory, std::string_view unit_name) {
+  std::string file(unit_name);
+  file.append(kUnitExtension);
 #ifdef _WIN32
-  // The split is made on a copy with one separator; the directory is a prefix of the path, so
-  // it is taken from the path as written.
-  std::string unified = file_path;
-  std::replace(unified.begin(), unified.end(), '/', '\\');
-  return file_path.substr(0, SplitTargetPath(unified).directory.size());
+  if (directory.empty()) return std::string(kPathSeparator) + file;
+  return JoinPath(directory, file);
 #else
-  return SplitTargetPath(file_path).directory;
+  // POSIX takes any number of "/" in a row as one: the directory's text is kept as written.
+  return std::string(directory) + std::string(kPathSeparator) + file;
 #endif
 }
 
+std::string DirectoryOfFile(const std::string& file_path) {
+  return SplitTargetPath(NativeSeparators(file_path)).directory;
+}
+
 std::string PathBesideFile(const std::string& file_path, const std::string& path) {
-  const std::string directory = DirectoryOfFile(file_path);
 #ifdef _WIN32
+  // A second byte is never below 0x40, so path[1] is ":" only after a one-byte character.
   const bool absolute = path.starts_with('\\') || path.starts_with('/') || (path.size() >= 2 && path[1] == ':');
 #else
   const bool absolute = path.starts_with('/');
 #endif
-  if (absolute || directory.empty()) return path;
-  std::string joined = directory;
-  // After a drive ("C:", the drive's current directory) a separator would name its root instead.
-  const bool ends_at_drive = kNativePathStyle == PathStyle::Windows && joined.ends_with(':');
-  if (!joined.ends_with(kPathSeparator[0]) && !joined.ends_with('/') && !ends_at_drive) joined.append(kPathSeparator);
-  joined.append(path);
-  return joined;
+  if (absolute) return NativeSeparators(path);
+  return JoinPath(DirectoryOfFile(file_path), path);
+}
+
+namespace {
+
+#ifdef _WIN32
+// Windows opens these as devices, in every directory and with any extension.
+bool IsDeviceName(std::string_view file_name) {
+  std::string stem(file_name.substr(0, file_name.find('.')));
+  // "CON .PAS" names the console too.
+  while (!stem.empty() && (stem.back() == ' ' || stem.back() == '.')) stem.pop_back();
+  for (char& c : stem) c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+  if (stem == "CON" || stem == "PRN" || stem == "AUX" || stem == "NUL") return true;
+  return stem.size() == 4 && (stem.starts_with("COM") || stem.starts_with("LPT")) && stem[3] >= '1' && stem[3] <= '9';
+}
+
+// The first character that Windows refuses in a file name, as the message names it; empty for none.
+std::string RefusedCharacter(std::string_view file_name) {
+  for (std::size_t i = 0; i < file_name.size(); i += CharacterLength(file_name, i)) {
+    const auto byte = static_cast<unsigned char>(file_name[i]);
+    if (byte < 0x20) return messages::Format(messages::kControlCharacter, std::to_string(byte));
+    if (std::string_view("<>:\"|?*").find(file_name[i]) != std::string_view::npos) {
+      return {'"', file_name[i], '"'};
+    }
+  }
+  return {};
+}
+#else
+// The directory that decides the limits of a file in `directory`: itself, or its nearest
+// existing ancestor when it is still to be made.
+std::filesystem::path ExistingAncestor(std::string_view directory) {
+  namespace fs = std::filesystem;
+  fs::path path = directory.empty() ? fs::path(".") : fs::path(directory);
+  std::error_code error;
+  while (!fs::is_directory(path, error)) {
+    fs::path parent = path.parent_path();
+    if (parent.empty()) return ".";
+    if (parent == path) return path;
+    path = std::move(parent);
+  }
+  return path;
+}
+#endif
+
+}  // namespace
+
+std::string FileNameProblem(std::string_view directory, std::string_view file_name, std::string_view unit_name) {
+#ifdef _WIN32
+  std::error_code error;
+  const std::filesystem::path wide = platform::FsPath(std::string(file_name), error);
+  // NTFS, FAT32 and exFAT take names of up to 255 UTF-16 characters.
+  constexpr std::size_t kLongestName = 255;
+  if (!error && wide.native().size() > kLongestName) {
+    return messages::Format(messages::kUnitFileTooLong, {unit_name, file_name, std::to_string(wide.native().size()),
+                                                         std::to_string(kLongestName), directory});
+  }
+  if (const std::string refused = RefusedCharacter(file_name); !refused.empty()) {
+    return messages::Format(messages::kUnitFileRefusedCharacter, {unit_name, file_name, refused});
+  }
+  if (file_name.ends_with(' ') || file_name.ends_with('.')) {
+    return messages::Format(messages::kUnitFileTrailingDot, {unit_name, file_name});
+  }
+  if (IsDeviceName(file_name)) return messages::Format(messages::kUnitFileDeviceName, {unit_name, file_name});
+#else
+  // -1 means no limit, or a directory that cannot be asked: the write itself names its reason then.
+  const long longest = ::pathconf(ExistingAncestor(directory).c_str(), _PC_NAME_MAX);
+  if (longest > 0 && file_name.size() > static_cast<std::size_t>(longest)) {
+    return messages::Format(messages::kUnitFileTooLong, {unit_name, file_name, std::to_string(file_name.size()),
+                                                         std::to_string(longest), directory.empty() ? "." : directory});
+  }
+#endif
+  return {};
+}
+
+std::string CheckedTargetPath(std::string_view directory, std::string_view unit_name) {
+  const std::string target = FormTargetPath(directory, unit_name);
+  const std::string problem = FileNameProblem(directory, SplitTargetPath(target).file, unit_name);
+  if (!problem.empty()) throw EMacroError(problem);
+  return target;
 }
 
 }  // namespace tarvick

@@ -56,17 +56,45 @@ bool TargetFileExists(const std::string& path);
 /// there is not a directory.
 std::error_code CreateTargetDirectory(const std::string& directory);
 
-/// The directory's text, the platform's separator, the unit name and the extension, nothing changed;
-/// except that on Windows a directory that ends in "\", "/" or ":" ("C:\", "C:") gets no separator,
-/// which would double one or turn the current directory of a drive into its root.
+/// The position of the first `c` in `text`; on Windows the text is read in the ANSI code page, so
+/// that the second byte of a double-byte character ("]" 0x5D, "\\" 0x5C, "|" 0x7C) is never found.
+std::size_t FindCharacter(std::string_view text, char c);
+
+/// `path` with every "/" turned into "\" on Windows, where both separate directories but
+/// ReplaceFileW refuses a path that mixes them; unchanged on POSIX.
+std::string NativeSeparators(std::string_view path);
+
+/// `directory`, the platform's separator and `name`: the one way paths are joined. No separator
+/// is put after a directory that ends in one, or on Windows after a drive ("C:", whose current
+/// directory it means); on Windows the result has native separators only. An empty directory
+/// gives `name` alone.
+std::string JoinPath(std::string_view directory, std::string_view name);
+
+/// The directory, a separator, the unit name and the platform's extension. On Windows the
+/// directory and the file are joined by JoinPath (native separators, none doubled); on POSIX the
+/// directory's text is kept exactly, a "/" at its end too.
 std::string FormTargetPath(std::string_view directory, std::string_view unit_name);
 
-/// The directory part of a file's path as written (empty for a bare file name); "/" separates
-/// directories on Windows too, as do "\\" and ":".
+/// Why the platform cannot create a file named `file_name` in `directory` (a directory that does
+/// not exist yet is judged by its nearest existing ancestor), in a text that names `unit_name`;
+/// empty when it can. POSIX: the name's length against the directory's NAME_MAX. Windows: the
+/// length in UTF-16 characters against 255, the characters < > : " | ? * and control
+/// characters, a trailing blank or full stop, and the device names CON, PRN, AUX, NUL, COM1-COM9
+/// and LPT1-LPT9 with any extension, in any letter case.
+std::string FileNameProblem(std::string_view directory, std::string_view file_name, std::string_view unit_name);
+
+/// FormTargetPath of the directory and the unit name, once the platform can create that file;
+/// throws EMacroError with FileNameProblem's text otherwise. Every front end names its units'
+/// files through this, before it writes anything.
+std::string CheckedTargetPath(std::string_view directory, std::string_view unit_name);
+
+/// The directory part of a file's path (empty for a bare file name), with native separators; "/"
+/// separates directories on Windows too, as do "\\" and ":".
 std::string DirectoryOfFile(const std::string& file_path);
 
 /// `path` taken relative to the directory of the file at `file_path` (a manifest naming its
-/// templates and output directories); an absolute path stays as it is.
+/// templates and output directories), joined by JoinPath; an absolute path stays as it is, but
+/// for native separators.
 std::string PathBesideFile(const std::string& file_path, const std::string& path);
 
 }  // namespace tarvick

@@ -69,6 +69,7 @@ StagedWriter::~StagedWriter() = default;
 
 std::size_t StagedWriter::Add(const std::string& target_path) {
   files_.push_back(std::make_unique<AtomicFileWriter>(target_path));
+  targets_.push_back(target_path);
   finished_.push_back(false);
   return files_.size() - 1;
 }
@@ -82,20 +83,28 @@ void StagedWriter::Finish(std::size_t file) {
 }
 
 void StagedWriter::Commit() {
-  try {
-    for (failed_ = 0; failed_ < files_.size(); ++failed_) Finish(failed_);
-    for (failed_ = 0; failed_ < files_.size(); ++failed_) {
-      files_[failed_]->Replace();
-      files_[failed_].reset();
-    }
-  } catch (...) {
-    // The temporary files of the files not put in place go.
-    files_.clear();
-    finished_.clear();
-    throw;
-  }
+  // Whatever happens, the temporary files of the files not put in place go with the writer's lists.
+  std::vector<std::string> targets = std::move(targets_);
+  std::vector<std::unique_ptr<AtomicFileWriter>> files = std::move(files_);
+  std::vector<bool> finished = std::move(finished_);
+  targets_.clear();
   files_.clear();
   finished_.clear();
+  std::size_t at = 0;
+  // The number of targets replaced so far.
+  std::size_t replaced = 0;
+  try {
+    for (at = 0; at < files.size(); ++at) {
+      if (!finished[at]) files[at]->Finish();
+    }
+    for (at = 0; at < files.size(); ++at, ++replaced) {
+      files[at]->Replace();
+      files[at].reset();
+    }
+  } catch (const FileError& error) {
+    const auto split = targets.begin() + static_cast<std::ptrdiff_t>(replaced);
+    throw StagedWriteError(error, targets[at], {targets.begin(), split}, {split, targets.end()});
+  }
 }
 
 void ExpandUnitPieces(const TemplateLines& lines, const TemplateScanner& scanner, const PieceSink& sink) {

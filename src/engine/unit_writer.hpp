@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/macro_error.hpp"
 #include "engine/scanner.hpp"
 
 namespace tarvick {
@@ -17,6 +18,31 @@ using ReportFn = std::function<void(const std::string& message)>;
 
 /// Receives a unit's bytes in order, in pieces that stay valid only during the call.
 using PieceSink = std::function<void(std::string_view bytes)>;
+
+/// A failure of StagedWriter::Commit: what() and code() are those of the file error of the target
+/// it stopped at (a kept temporary file is named there); the error says which targets hold their
+/// new bytes then and which are as they were.
+class StagedWriteError : public FileError {
+ public:
+  StagedWriteError(const FileError& error, std::string target, std::vector<std::string> replaced,
+                   std::vector<std::string> unchanged)
+      : FileError(error),
+        target_(std::move(target)),
+        replaced_(std::move(replaced)),
+        unchanged_(std::move(unchanged)) {}
+
+  /// The target whose file failed.
+  const std::string& target() const { return target_; }
+  /// The targets replaced before the failure, in the order they were added.
+  const std::vector<std::string>& replaced() const { return replaced_; }
+  /// The targets that are as they were before Commit, the failing one among them, in order.
+  const std::vector<std::string>& unchanged() const { return unchanged_; }
+
+ private:
+  std::string target_;
+  std::vector<std::string> replaced_;
+  std::vector<std::string> unchanged_;
+};
 
 /// Files that replace their targets together: each is written to a temporary file beside its
 /// target, and none replaces its target before every one is written and flushed. Files not
@@ -40,18 +66,15 @@ class StagedWriter {
   void Finish(std::size_t file);
 
   /// Flushes and closes every file, then puts each in its target's place, in the order they were
-  /// added. Throws FileError "Stream write error" when a file cannot be written or flushed (no
-  /// target is changed then), "Cannot create file %s" when a target cannot be replaced (the
-  /// targets before it are replaced then, the ones after it are not).
+  /// added. Throws StagedWriteError with "Stream write error" when a file cannot be written or
+  /// flushed (no target is changed then), with "Cannot create file %s" when a target cannot be
+  /// replaced (the targets before it are replaced then, the ones after it are not).
   void Commit();
 
-  /// The number of the file that the last Commit failed on.
-  std::size_t FailedFile() const { return failed_; }
-
  private:
+  std::vector<std::string> targets_;
   std::vector<std::unique_ptr<AtomicFileWriter>> files_;
   std::vector<bool> finished_;
-  std::size_t failed_ = 0;
 };
 
 /// Expands every template line and passes the unit's bytes, CR LF after every line, to `sink`

@@ -18,6 +18,7 @@
 
 #include "engine/macro_error.hpp"
 #include "engine/messages.hpp"
+#include "engine/target_path.hpp"
 #include "ui/qt_text.hpp"
 #include "ui/window_font.hpp"
 
@@ -29,7 +30,12 @@ QString ResolveTypedDirectory(const QString& typed, const QString& shown, const 
   if (typed == u"~") return home;
   if (typed.startsWith(u"~/")) return (home.endsWith(u'/') ? home.chopped(1) : home) + typed.mid(1);
   if (!QDir::isRelativePath(typed)) return typed;
-  return shown.endsWith(u'/') ? shown + typed : shown + u'/' + typed;
+  // Joined by the engine's rule in the bytes that name the directory; text that has no bytes is
+  // refused by ChooseDirectory in any case.
+  const std::optional<std::string> directory = ExactBytes(shown);
+  const std::optional<std::string> name = ExactBytes(typed);
+  if (!directory || !name) return shown + QDir::separator() + typed;
+  return ToQString(JoinPath(*directory, *name));
 }
 
 bool IsBrowsableVolume(const QString& root, const QString& type) {

@@ -28,7 +28,7 @@ void TTarvickMainform::Generate() {
   if (!directory) return;
 
   const std::string unit_name = generation_->UnitName();
-  const std::string target = FormTargetPath(*directory, unit_name);
+  const std::string target = CheckedTargetPath(*directory, unit_name);
   if (TargetFileExists(target) && !Confirm(ToQString(messages::Format(messages::kFileExists, target)))) return;
   GenerateUnit(target);
 }

@@ -68,6 +68,37 @@ std::string UnitFile(std::string_view unit_name) {
   return std::string(unit_name) + std::string(tarvick::kUnitExtension);
 }
 
+// The longest file name that `directory` takes (Windows: 255 characters), or 0 for no limit.
+std::size_t LongestFileName([[maybe_unused]] const fs::path& directory) {
+#ifdef _WIN32
+  return 255;
+#else
+  const long longest = ::pathconf(directory.c_str(), _PC_NAME_MAX);
+  return longest > 0 && longest <= 4096 ? static_cast<std::size_t>(longest) : 0;
+#endif
+}
+
+// What the program says of a unit whose file name is one byte longer than `directory` takes.
+std::string TooLongMessage(const std::string& unit, std::size_t longest, std::string_view directory) {
+  return "The UNITNAME " + unit + " gives the file name " + UnitFile(unit) + ", whose length of " +
+         std::to_string(longest + 1) + " is more than the " + std::to_string(longest) + " that directory " +
+         std::string(directory) + " allows.";
+}
+
+// A code page character as the program gets it, or empty when the ANSI code page lacks it.
+[[maybe_unused]] std::string AnsiCharacter([[maybe_unused]] const wchar_t* wide) {
+#ifdef _WIN32
+  std::string bytes(8, '\0');
+  BOOL lossy = FALSE;
+  const int n = ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide, -1, bytes.data(), 8, nullptr, &lossy);
+  if (lossy || n <= 1) return {};
+  bytes.resize(static_cast<std::size_t>(n - 1));
+  return bytes;
+#else
+  return {};
+#endif
+}
+
 // Values of Run's `stdout_path` that are no path: a pipe whose reader has gone before the
 // program starts, and a pipe that the test reads to its end while the program runs.
 const std::string kClosedPipe = "|";
@@ -515,6 +546,18 @@ TEST_F(TarvickCli, ErrorsExitWithOneAndWriteNothing) {
        {"t.tpl", "-D", "UNITNAME=C:evil", "-D", "X=1"},
        "The UNITNAME C:evil must not contain a path separator or a NUL character."},
 #endif
+#ifdef _WIN32
+      {"UNITNAME that names a device, before the directory is made",
+       unit,
+       {"t.tpl", "-D", "UNITNAME=CON", "-D", "X=1", "-o", "new"},
+       "The UNITNAME CON gives the file name CON.PAS, which Windows takes for a device (CON, PRN, AUX, NUL, COM1 to "
+       "COM9 and LPT1 to LPT9, with any extension)."},
+      {"UNITNAME with a character that Windows refuses",
+       unit,
+       {"t.tpl", "-D", "UNITNAME=Shapes?", "-D", "X=1", "-o", "new"},
+       "The UNITNAME Shapes? gives the file name Shapes?.PAS, which holds \"?\": Windows does not allow it in a "
+       "file name."},
+#endif
       {"output directory is a file",
        unit,
        {"t.tpl", "-D", "UNITNAME=U", "-D", "X=1", "-o", "t.tpl/sub"},
@@ -537,6 +580,21 @@ TEST_F(TarvickCli, ErrorsExitWithOneAndWriteNothing) {
     EXPECT_EQ(result.err, "tarvick-cli: " + c.message + "\n");
     EXPECT_EQ(Snapshot(work_), before);
   }
+}
+
+// A file name longer than the output directory takes stops the run before the directory is made,
+// which is still to be made here.
+TEST_F(TarvickCli, UnitNameLongerThanTheDirectoryTakesMakesNothing) {
+  const std::size_t longest = LongestFileName(work_);
+  if (longest == 0) GTEST_SKIP() << "the temporary directory's file system sets no file name limit";
+  const std::string unit(longest + 1 - tarvick::kUnitExtension.size(), 'B');
+  WriteBytes(work_ / "t.tpl", "Unit <!UNITNAME>;\n");
+  const auto before = Snapshot(work_);
+  const Result result = Run({"t.tpl", "-D", "UNITNAME=" + unit, "-o", "new/deeper"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err, "tarvick-cli: " + TooLongMessage(unit, longest, "new/deeper") + "\n");
+  EXPECT_EQ(Snapshot(work_), before);
 }
 
 // An output that takes nothing is a clear error, whether the unit is small or large enough to
@@ -638,8 +696,20 @@ TEST_F(TarvickCli, GoodRunIntoAPipeGivesTheBytesOfTheFile) {
   }
   ASSERT_GT(text.size(), std::size_t{8} << 20) << "large enough for two threads";
   WriteBytes(work_ / "t.tpl", text);
-  const std::vector<std::string> values = {"t.tpl", "-D", "UNITNAME=U",    "-D", "X=<!E>x<", "-D", "L=<", "-D", "E=",
-                                           "-D",    "P=plain",    "--owns-objects", "--compare-proc", "--allow-undefined"};
+  const std::vector<std::string> values = {"t.tpl",
+                                           "-D",
+                                           "UNITNAME=U",
+                                           "-D",
+                                           "X=<!E>x<",
+                                           "-D",
+                                           "L=<",
+                                           "-D",
+                                           "E=",
+                                           "-D",
+                                           "P=plain",
+                                           "--owns-objects",
+                                           "--compare-proc",
+                                           "--allow-undefined"};
   std::vector<std::string> to_file = values;
   to_file.insert(to_file.end(), {"-o", "out"});
   const Result written = Run(to_file);
@@ -1086,9 +1156,29 @@ TEST_F(TarvickCli, DoubleByteCodePageNamesWithBackslashByte) {
   EXPECT_EQ(ReadBytes(work_ / L"\u8868" / L"\u8868.PAS"), "Unit " + kanji + ";\r\n");
   EXPECT_EQ(Snapshot(work_).size(), 3u);  // t.tpl, the directory and the unit
 }
+
+// A manifest in a directory whose name ends in a character with the byte of "\\" (U+8868, 0x95
+// 0x5C) puts its output directory inside it, and a section name with the byte of "]" (U+30BE,
+// 0x83 0x5D) is read whole.
+TEST_F(TarvickCli, DoubleByteCodePageManifestDirectoryAndSection) {
+  const std::string kanji = AnsiCharacter(L"\u8868");
+  const std::string zo = AnsiCharacter(L"\u30be");
+  if (kanji != "\x95\x5c" || zo != "\x83\x5d")
+    GTEST_SKIP() << "the ANSI code page " << ::GetACP() << " is not 932 (cli_tests.cp932 runs this under a "
+                 << "Japanese locale, when tests.locale_ja could compile it)";
+  fs::create_directory(work_ / L"\u8868");
+  WriteBytes(work_ / L"\u8868" / "t.tpl", "Unit <!UNITNAME>;\n");
+  WriteBytes(work_ / L"\u8868" / "m.ini", "[defaults]\ntemplate = t.tpl\noutput = units\n[" + zo + "]\n");
+  const Result result = Run({"--manifest", kanji + "\\m.ini"});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out, "1 unit: 1 written, 0 unchanged\n");
+  EXPECT_EQ(ReadBytes(work_ / L"\u8868" / "units" / L"\u30be.PAS"), "Unit " + zo + ";\r\n");
+  EXPECT_EQ(Snapshot(work_).size(), 5u);  // the directory, t.tpl, m.ini, units and the unit
+}
 #else
 TEST_F(TarvickCli, DriveRelativeAndUncLookingDirectories) { GTEST_SKIP() << "Windows drives"; }
 TEST_F(TarvickCli, DoubleByteCodePageNamesWithBackslashByte) { GTEST_SKIP() << "Windows ANSI code pages"; }
+TEST_F(TarvickCli, DoubleByteCodePageManifestDirectoryAndSection) { GTEST_SKIP() << "Windows ANSI code pages"; }
 #endif
 
 // Paths are the user's bytes from end to end: on Windows in the ANSI code page, in which the
@@ -1620,6 +1710,101 @@ TEST_F(TarvickCli, ManifestReplacesNoUnitWhenOneCannotBeWritten) {
   EXPECT_EQ(Snapshot(work_), before);
 }
 
+// Every unit's file name is checked before any unit is written: a name that the file system
+// refuses stops the run with every unit as it was, the ones before it too.
+TEST_F(TarvickCli, ManifestRefusesAFileNameBeforeReplacingAnyUnit) {
+  const std::size_t longest = LongestFileName(work_);
+  if (longest == 0) GTEST_SKIP() << "the temporary directory's file system sets no file name limit";
+  const std::string too_long(longest + 1 - tarvick::kUnitExtension.size(), 'B');
+  struct Case {
+    std::string unit;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {too_long, TooLongMessage(too_long, longest, "gen")},
+#ifdef _WIN32
+      {"Shapes?",
+       "The UNITNAME Shapes? gives the file name Shapes?.PAS, which holds \"?\": Windows does not allow it in a "
+       "file name."},
+      {"con",
+       "The UNITNAME con gives the file name con.PAS, which Windows takes for a device (CON, PRN, AUX, NUL, "
+       "COM1 to COM9 and LPT1 to LPT9, with any extension)."},
+#endif
+  };
+  fs::create_directory(work_ / "gen");
+  WriteBytes(work_ / "gen" / UnitFile("Alpha"), "old Alpha\r\n");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.unit);
+    WriteBytes(work_ / "m.ini",
+               "[defaults]\nallow-undefined = true\noutput = gen\nDATATYPE = Integer\n[Alpha]\n[" + c.unit + "]\n");
+    const auto before = Snapshot(work_);
+    const Result result = Run({"--manifest", "m.ini"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "tarvick-cli: m.ini:6: unit " + c.unit + ": " + c.message + "\n");
+    EXPECT_EQ(Snapshot(work_), before);
+  }
+}
+
+// A directory written with "/" at its end, on the command line or in a manifest, names the same
+// files run after run: on Windows every separator of a unit's path is "\\", as ReplaceFileW needs
+// to replace the unit the second time.
+TEST_F(TarvickCli, DirectoryEndingInSlashTakesEveryLaterReplacement) {
+  WriteBytes(work_ / "t.tpl", "Unit <!UNITNAME>; <!X>\n");
+  fs::create_directory(work_ / "deps");
+  for (const std::string value : {"1", "2"}) {
+    SCOPED_TRACE(value);
+    const Result single = Run({"t.tpl", "-D", "UNITNAME=U", "-D", "X=" + value, "-o", "units/", "--force"});
+    EXPECT_EQ(single.status, 0) << single.err;
+    EXPECT_EQ(ReadBytes(work_ / "units" / UnitFile("U")), "Unit U; " + value + "\r\n");
+    WriteBytes(work_ / "m.ini", "[defaults]\ntemplate = t.tpl\noutput = listed/\nX = " + value + "\n[M]\n");
+    const Result manifest = Run({"--manifest", "m.ini", "--depfile", "deps/m.d"});
+    EXPECT_EQ(manifest.status, 0) << manifest.err;
+    EXPECT_EQ(manifest.out, "1 unit: 1 written, 0 unchanged\n");
+    EXPECT_EQ(ReadBytes(work_ / "listed" / UnitFile("M")), "Unit M; " + value + "\r\n");
+  }
+  EXPECT_EQ(Snapshot(work_ / "units").size(), 1u);
+  EXPECT_EQ(Snapshot(work_ / "listed").size(), 1u);
+}
+
+// A manifest that starts with the byte-order mark is UTF-8: on Windows it is read in the ANSI code
+// page, and a character that the code page lacks is an error naming its line. On POSIX, and
+// without the mark, the bytes stay as they are.
+TEST_F(TarvickCli, ManifestWithByteOrderMarkIsUtf8) {
+  const std::string utf8_name =
+      "Gr\xC3\xB6\xC3\x9F"
+      "e";
+#ifdef _WIN32
+  const std::string oe = AnsiCharacter(L"\u00f6");
+  const std::string sz = AnsiCharacter(L"\u00df");
+  if (oe.empty() || sz.empty()) GTEST_SKIP() << "the ANSI code page " << ::GetACP() << " has no \u00f6 or \u00df";
+  const std::string name = "Gr" + oe + sz + "e";
+  const fs::path written = work_ / L"Gr\u00f6\u00dfe.PAS";
+#else
+  const std::string name = utf8_name;
+  const fs::path written = work_ / UnitFile(utf8_name);
+#endif
+  WriteBytes(work_ / "t.tpl", "Unit <!UNITNAME>; <!X>\n");
+  WriteBytes(work_ / "m.ini", "\xEF\xBB\xBF[defaults]\ntemplate = t.tpl\n[" + utf8_name + "]\nX = " + utf8_name + "\n");
+  const Result result = Run({"--manifest", "m.ini"});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(ReadBytes(written), "Unit " + name + "; " + name + "\r\n");
+  EXPECT_EQ(Snapshot(work_).size(), 3u);
+#ifdef _WIN32
+  // U+0100 is in no Western code page, U+3042 in no single-byte one.
+  const std::string missing = AnsiCharacter(L"\u0100").empty() ? "\xC4\x80" : "\xE3\x81\x82";
+  if (missing != "\xC4\x80" && !AnsiCharacter(L"\u3042").empty()) GTEST_SKIP() << "the code page has both";
+  WriteBytes(work_ / "m.ini", "\xEF\xBB\xBF[defaults]\ntemplate = t.tpl\n[A]\nX = " + missing + "\n");
+  const auto before = Snapshot(work_);
+  const Result refused = Run({"--manifest", "m.ini"});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.err,
+            "tarvick-cli: m.ini:4: the line holds characters that the system's character set cannot hold (a manifest "
+            "that starts with a byte-order mark is read as UTF-8)\n");
+  EXPECT_EQ(Snapshot(work_), before);
+#endif
+}
+
 #ifdef _WIN32
 TEST_F(TarvickCli, ManifestOfMoreUnitsThanFilesOpenAtOnce) { GTEST_SKIP() << "POSIX RLIMIT_NOFILE"; }
 #else
@@ -1708,7 +1893,8 @@ TEST_F(TarvickCli, DepfileNamesTheInputsOfEveryUnitWritten) {
   const std::string int_lists = UnitPath(proj + "units", "IntLists");
   const std::string shapes = UnitPath(proj + "../shapes", "Shapes");
   const std::string points = UnitPath(proj + "units", "Points");
-  const std::string shapes_template = proj + "tpl/shapes.tpl";
+  // As the manifest names it, with the separators of a joined path.
+  const std::string shapes_template = proj + "tpl" + std::string(tarvick::kPathSeparator) + "shapes.tpl";
   struct Case {
     std::string name;
     std::vector<std::string> args;

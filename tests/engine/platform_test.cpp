@@ -218,6 +218,38 @@ TEST_F(DoubleByteCodePage, UnitFileNamedWithTheCharacter) {
   EXPECT_THAT(names, ElementsAre(unit + ".PAS"));
 }
 
+// A directory whose name ends in the character is no directory ending in "\\": the path beside
+// a file in it gets its separator.
+TEST_F(DoubleByteCodePage, PathBesideAFileInTheCharactersDirectory) {
+  EXPECT_EQ(PathBesideFile("C:\\work\\" + kanji_ + "\\lists.ini", "units"), "C:\\work\\" + kanji_ + "\\units");
+  EXPECT_EQ(PathBesideFile(kanji_ + "/lists.ini", "units/"), kanji_ + "\\units\\");
+  EXPECT_EQ(DirectoryOfFile(kanji_ + "\\" + kanji_), kanji_);
+}
+
+// The second byte of a character is none of the bytes the path rules look for: "]" (0x5D) in
+// U+30BE and "|" (0x7C) in U+30DD, which code page 932 writes 0x83 0x5D and 0x83 0x7C.
+TEST_F(DoubleByteCodePage, SecondBytesAreNoDelimitersOrRefusedCharacters) {
+  char zo[2] = {};
+  char po[2] = {};
+  BOOL lossy = FALSE;
+  if (::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, L"\u30be", 1, zo, 2, nullptr, &lossy) != 2 || lossy ||
+      ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, L"\u30dd", 1, po, 2, nullptr, &lossy) != 2 || lossy ||
+      zo[1] != ']' || po[1] != '|') {
+    GTEST_SKIP() << "the ANSI code page " << ::GetACP() << " is not 932";
+  }
+  const std::string bracket(zo, 2);
+  const std::string bar(po, 2);
+  EXPECT_EQ(FindCharacter("[" + bracket + "]", ']'), 3u);
+  EXPECT_EQ(FindCharacter(bracket, ']'), std::string::npos);
+  const std::string dir = dir_.string();
+  EXPECT_EQ(CheckedTargetPath(dir, bar + bracket), dir + "\\" + bar + bracket + ".PAS");
+  EXPECT_EQ(FileNameProblem(dir, bar + ".PAS", "U"), "");
+  EXPECT_EQ(FileNameProblem(dir, bar + "|.PAS", "U"),
+            "The UNITNAME U gives the file name " + bar +
+                "|.PAS, which holds \"|\": Windows does not allow it in a file "
+                "name.");
+}
+
 // A lead byte without its second byte is no character: no file of a look-alike name is made.
 TEST_F(DoubleByteCodePage, BytesThatAreNoCharacterAreAnError) {
   const std::string lead = kanji_.substr(0, 1);

@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #endif
 
+#include <optional>
+
 #include "engine/generate.hpp"
 #include "engine/macro_error.hpp"
 #include "engine/process_setup.hpp"
@@ -106,7 +108,8 @@ TEST_F(StagedWriterTest, TargetThatCannotBeCreatedFailsAtOnce) {
               ThrowsMessage<FileError>(StrEq("Cannot create file " + Path("B.pas"))));
 }
 
-TEST_F(StagedWriterTest, FailedReplacementNamesItsFile) {
+TEST_F(StagedWriterTest, FailedReplacementNamesItsFileAndWhatItLeft) {
+  WriteFile(Path("C.pas"), "old C");
   StagedWriter writer;
   writer.Write(writer.Add(Path("A.pas")), "new A");
   writer.Write(writer.Add(Path("B.pas")), "new B");
@@ -114,12 +117,21 @@ TEST_F(StagedWriterTest, FailedReplacementNamesItsFile) {
   // B's place is taken by a directory after its file was started.
   fs::create_directory(Path("B.pas"));
   fs::create_directory(Path("B.pas/inside"));
-  EXPECT_THROW(writer.Commit(), FileError);
-  EXPECT_EQ(writer.FailedFile(), 1U);
+  std::optional<StagedWriteError> failure;
+  try {
+    writer.Commit();
+  } catch (const StagedWriteError& error) {
+    failure = error;
+  }
+  ASSERT_TRUE(failure.has_value());
+  EXPECT_EQ(std::string(failure->what()), "Cannot create file " + Path("B.pas"));
+  EXPECT_EQ(failure->target(), Path("B.pas"));
+  EXPECT_THAT(failure->replaced(), ElementsAre(Path("A.pas")));
+  EXPECT_THAT(failure->unchanged(), ElementsAre(Path("B.pas"), Path("C.pas")));
   // What a failure during the commit leaves: the files before it replaced, the ones after it not.
   EXPECT_EQ(ReadFile(Path("A.pas")), "new A");
-  EXPECT_FALSE(fs::exists(Path("C.pas")));
-  EXPECT_THAT(Entries(), ElementsAre("A.pas", "B.pas"));
+  EXPECT_EQ(ReadFile(Path("C.pas")), "old C");
+  EXPECT_THAT(Entries(), ElementsAre("A.pas", "B.pas", "C.pas"));
 }
 
 // Held lines are joined for the whole-buffer way; a line holding a byte that would split it

@@ -186,6 +186,16 @@ class tst_DirectoryChooser : public QObject {
     }
   }
 
+  // A relative name is joined to the shown directory by the engine's rule, which on Windows puts
+  // "\\" for every "/".
+  static QString Joined(const QString& path) {
+#ifdef _WIN32
+    return QDir::toNativeSeparators(path);
+#else
+    return path;
+#endif
+  }
+
   void resolveTypedDirectory_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("shown");
@@ -209,28 +219,22 @@ class tst_DirectoryChooser : public QObject {
                                                 << "/units";
     QTest::newRow("tilde as part of a name") << "~units"
                                              << "/data"
-                                             << "/home/u"
-                                             << "/data/~units";
+                                             << "/home/u" << Joined("/data/~units");
     QTest::newRow("tilde later in the name") << "a/~/b"
                                              << "/data"
-                                             << "/home/u"
-                                             << "/data/a/~/b";
+                                             << "/home/u" << Joined("/data/a/~/b");
     QTest::newRow("relative") << "units"
                               << "/data"
-                              << "/home/u"
-                              << "/data/units";
+                              << "/home/u" << Joined("/data/units");
     QTest::newRow("relative, nothing normalised") << "./a/../b/"
                                                   << "/data"
-                                                  << "/home/u"
-                                                  << "/data/./a/../b/";
+                                                  << "/home/u" << Joined("/data/./a/../b/");
     QTest::newRow("relative at the root") << "units"
                                           << "/"
-                                          << "/home/u"
-                                          << "/units";
+                                          << "/home/u" << Joined("/units");
     QTest::newRow("leading blank") << " units"
                                    << "/data"
-                                   << "/home/u"
-                                   << "/data/ units";
+                                   << "/home/u" << Joined("/data/ units");
     QTest::newRow("absolute") << "/srv//units/"
                               << "/data"
                               << "/home/u"
@@ -239,6 +243,17 @@ class tst_DirectoryChooser : public QObject {
                            << "/data"
                            << "/home/u"
                            << "";
+#ifdef _WIN32
+    // Joined with "\\" only: ReplaceFileW refuses a path that mixes "/" and "\\".
+    QTest::newRow("relative with slashes, Windows") << "units/a/"
+                                                    << "C:\\data"
+                                                    << "C:\\Users\\u"
+                                                    << "C:\\data\\units\\a\\";
+    QTest::newRow("relative at a drive's root, Windows") << "units"
+                                                         << "C:\\"
+                                                         << "C:\\Users\\u"
+                                                         << "C:\\units";
+#endif
   }
   void resolveTypedDirectory() {
     QFETCH(QString, typed);

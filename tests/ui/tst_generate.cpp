@@ -5,6 +5,7 @@
 #else
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #endif
 
 #include <QDir>
@@ -147,7 +148,8 @@ class tst_Generate : public QObject {
   void init() {
     temp_.emplace();
     QVERIFY(temp_->isValid());
-    dir_ = temp_->path();
+    // With native separators, as the chooser shows a directory: the unit's path has only those.
+    dir_ = QDir::toNativeSeparators(temp_->path());
   }
 
   void writesTheUnitWithoutQuestionsWhenEveryValueIsFilled() {
@@ -286,6 +288,34 @@ class tst_Generate : public QObject {
     QCOMPARE(Read(target_dir + "/" + corrected[0] + ".pas"), Expected(corrected, false, false, false));
   }
 
+  // A unit name whose file the system cannot create (longer than the directory takes; on Windows
+  // a device name) is an error before the overwrite question and before anything is written.
+  void fileNameTheSystemRefusesIsAnError() {
+    const QString target_dir = dir_ + "/made";
+#ifdef _WIN32
+    const QString unit = "Con";
+    const QString message =
+        "The UNITNAME Con gives the file name Con.PAS, which Windows takes for a device (CON, "
+        "PRN, AUX, NUL, COM1 to COM9 and LPT1 to LPT9, with any extension).";
+#else
+    const long longest = ::pathconf(QFile::encodeName(dir_).constData(), _PC_NAME_MAX);
+    if (longest <= 0 || longest > 4096) QSKIP("the temporary directory's file system sets no file name limit");
+    const QString unit(static_cast<int>(longest) - 3, u'B');
+    const QString message = "The UNITNAME " + unit + " gives the file name " + unit + ".pas, whose length of " +
+                            QString::number(longest + 1) + " is more than the " + QString::number(longest) +
+                            " that directory " + target_dir + " allows.";
+#endif
+    Script script;
+    script.directory = target_dir.toStdString();
+    auto window = MakeWindow(script);
+    Fill(*window, {unit, "x", "Integer", "TMyList"});
+    window->GenerateButton->click();
+    QCOMPARE(script.shown.size(), size_t{1});
+    QCOMPARE(script.shown[0].kind, DialogKind::Error);
+    QCOMPARE(script.shown[0].text, message);
+    QVERIFY(QDir(target_dir).isEmpty());
+  }
+
   // A typed value that the system's character set cannot hold stops Generate with an error: no
   // look-alike character or "?" reaches the unit.
   void valueOutsideTheCharacterSetIsAnError() {
@@ -356,9 +386,19 @@ class tst_Generate : public QObject {
     Fill(*window, {"myLIST", "x", "Integer", "TMyList"});
     window->GenerateButton->click();
     QVERIFY(QFile::exists(dir_ + "/units/myLIST.pas"));
-#ifndef _WIN32
+#ifdef _WIN32
+    // "/" becomes "\\" (ReplaceFileW refuses a path that mixes them) and no separator is doubled.
+    QCOMPARE(script.shown.back().text, "Unit myLIST.PAS has been created in directory " + dir_ + "\\units");
+#else
     QCOMPARE(script.shown.back().text, "Unit myLIST.pas has been created in directory " + dir_ + "/units//");
 #endif
+    // The second time the unit is replaced, as often as the user likes.
+    Fill(*window, {"myLIST", "y", "Integer", "TMyList"});
+    script.answers = {DialogButton::Yes};
+    window->GenerateButton->click();
+    QCOMPARE(script.shown.back().kind, DialogKind::Information);
+    QCOMPARE(Read(dir_ + "/units/myLIST" + kUnitExtension),
+             Expected({"myLIST", "y", "Integer", "TMyList"}, false, false, false));
   }
 
   void startUpFailureLeavesNoUnitName() {

@@ -130,6 +130,10 @@ std::filesystem::path FsPath(const std::string& path, std::error_code& error);
 std::string NarrowPath(const std::filesystem::path& path, std::error_code& error);
 
 #ifdef _WIN32
+/// `utf8`, UTF-8 text, in the ANSI code page; an error (and `narrow` empty) when the bytes are no
+/// UTF-8 or a character has no form in the code page, never a look-alike.
+std::error_code NarrowFromUtf8(std::string_view utf8, std::string& narrow);
+
 /// True when `byte` is the first byte of a two-byte character in the ANSI code page (Japanese,
 /// Chinese and Korean Windows): the byte after it is part of the character, even when it is a
 /// "\" (0x5C).

@@ -291,6 +291,18 @@ std::string NarrowPath(const std::filesystem::path& path, std::error_code& error
   return narrow;
 }
 
+std::error_code NarrowFromUtf8(std::string_view utf8, std::string& narrow) {
+  narrow.clear();
+  if (utf8.empty()) return {};
+  if (utf8.size() > static_cast<std::size_t>(INT_MAX)) return std::make_error_code(std::errc::value_too_large);
+  const int size = static_cast<int>(utf8.size());
+  const int n = ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), size, nullptr, 0);
+  if (n <= 0) return LastError();
+  std::wstring wide(static_cast<std::size_t>(n), L'\0');
+  if (::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), size, wide.data(), n) != n) return LastError();
+  return Narrow(wide, narrow);
+}
+
 bool IsLeadByte(char byte) { return ::IsDBCSLeadByteEx(CP_ACP, static_cast<BYTE>(byte)) != 0; }
 
 void SetReplaceFileForTesting(ReplaceFileCall call) { replace_file_for_testing = call; }
