@@ -38,3 +38,19 @@ if(TARVICK_LINUX_CLI)
 else()
   message(STATUS "ui.windows_generate_end_to_end not registered: set TARVICK_LINUX_CLI to a Linux tarvick-cli")
 endif()
+
+# The window, its table and its message boxes at 192 dots per inch against 96: the program's
+# windows measured on the screen, and the window's suites at twice the pixels. Wine keeps the
+# setting in its prefix: this test has one of its own.
+if(TARVICK_WINE)
+  tarvick_require_program(TARVICK_XWININFO xwininfo x11-utils)
+  tarvick_require_program(TARVICK_XDOTOOL xdotool xdotool)
+  add_test(NAME ui.windows_dpi192
+           COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/windows/dpi192_wine.sh ${TARVICK_WINEPREFIX}-dpi192
+                   ${CMAKE_CURRENT_BINARY_DIR}/dpi192 $<TARGET_FILE:tarvick> $<TARGET_FILE:tst_mainform>
+                   $<TARGET_FILE:tst_message_dialog> $<TARGET_FILE:tst_macro_grid>)
+  set_tests_properties(ui.windows_dpi192 PROPERTIES
+    ENVIRONMENT "TARVICK_WINE=${TARVICK_WINE}" ENVIRONMENT_MODIFICATION "QT_QPA_PLATFORM=unset:"
+    RESOURCE_LOCK wine_prefix_dpi192
+    PASS_REGULAR_EXPRESSION "the window at 192 dpi is the window at 96 at twice the pixels")
+endif()
