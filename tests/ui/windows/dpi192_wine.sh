@@ -19,35 +19,14 @@ wine=${TARVICK_WINE:-wine}
 unset QT_QPA_PLATFORM
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LC_ALL=C.UTF-8 TZ=UTC
 
+. "$(dirname "$0")/../../support/x_windows.sh"
+
 fail() {
   echo "dpi192_wine.sh: $*"
   if [ -n "${DISPLAY:-}" ] && /usr/bin/import -window root "$out/failure-$$.png" 2>/dev/null; then
     echo "screen: $out/failure-$$.png"
   fi
   exit 1
-}
-
-# Waits for a visible window titled $1 and gives it the keyboard; prints its id.
-window_with_focus() {
-  id=$(timeout 60 xdotool search --sync --onlyvisible --name "^$1\$" | head -n 1)
-  [ -n "$id" ] || return 1
-  tries=0
-  while [ "$(xdotool getwindowfocus 2>/dev/null)" != "$id" ]; do
-    xdotool windowactivate "$id" 2>/dev/null || xdotool windowfocus "$id" 2>/dev/null || true
-    tries=$((tries + 1))
-    [ "$tries" -lt 300 ] || return 1
-    sleep 0.1
-  done
-  echo "$id"
-}
-
-window_gone() {
-  tries=0
-  while xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; do
-    tries=$((tries + 1))
-    [ "$tries" -lt 600 ] || return 1
-    sleep 0.1
-  done
 }
 
 size_of() {
