@@ -10,6 +10,8 @@ TARVICK_PACKAGES=(
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev fp-compiler
   xvfb xauth xdotool x11-utils imagemagick desktop-file-utils hyperfine python3 time
+  # the window read and driven through the accessibility bus, on a session bus of the test's own
+  at-spi2-core dbus-daemon python3-gi gir1.2-atspi-2.0 python3-pyatspi
   clang libclang-rt-14-dev clang-format
   # the build-tool examples: lazbuild for the Lazarus project and the Lazarus sources it
   # insists on finding (make and fpc are above)

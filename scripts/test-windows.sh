@@ -44,19 +44,7 @@ built=$(date +%s)
 export WINEPREFIX="$PWD/build/windows/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 # Stops this prefix's Wine server, which would otherwise linger after the last program.
 trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
-# The first start creates the prefix (7-22 s); later starts take about a second.
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-  LC_ALL=C.UTF-8 wineboot --init
-  wineserver -w
-fi
-# Wine has no Windows fonts: the window's Arial is the metric-compatible Liberation Sans, as
-# fontconfig makes it on Linux. Drive D: is a folder of the build, where the tests make the
-# window's preferred start directory (D:\Daten\Projects\D32) and take it away again.
-LC_ALL=C.UTF-8 wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v Arial /t REG_SZ /d 'Liberation Sans' /f \
-  >/dev/null
-mkdir -p build/windows/drive-d
-ln -sfn "$PWD/build/windows/drive-d" "$WINEPREFIX/dosdevices/d:"
-wineserver -w
+tests/support/wine_prefix.sh "$WINEPREFIX" "$PWD/build/windows/drive-d"
 
 status=0
 ctest --preset windows || status=$?

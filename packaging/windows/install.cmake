@@ -1,8 +1,9 @@
 # What a Windows installation holds, in one folder: the programs, the manual beside them (where
-# Help finds it), the base unit, the examples and the licence. CPack makes an installer (NSIS,
+# Help finds it), the base unit, the container templates, the examples and the licence. CPack makes an installer (NSIS,
 # a 64-bit one for the current user, from NSIS.template.in here) and a portable zip of it.
 install(FILES ${PROJECT_SOURCE_DIR}/docs/tarvick.html DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/pascal/AbstractTypedList.pas DESTINATION pascal)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/templates/ DESTINATION templates FILES_MATCHING PATTERN "*.tpl")
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION examples)
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION .)

@@ -44,6 +44,11 @@ inline constexpr std::string_view kArgumentNotInEncoding =
     "Argument %s holds characters that the system's character set cannot hold (shown as ?): %s";
 inline constexpr std::string_view kTemplateNameNotInEncoding =
     "The name of the template file holds characters that the system's character set cannot hold (shown as ?): %s";
+// What a screen reader says of the macro table; the window itself shows none of it.
+inline constexpr std::string_view kMacroTableName = "Macros";
+inline constexpr std::string_view kNameColumnHeader = "Macro";
+inline constexpr std::string_view kValueColumnHeader = "Value";
+inline constexpr std::string_view kValueOfMacro = "Value of macro %s";
 
 /// Replaces the placeholders "%s" of `pattern` from left to right by `args`; surplus placeholders stay.
 std::string Format(std::string_view pattern, std::initializer_list<std::string_view> args);

@@ -12,11 +12,25 @@
 #include "ui/qt_text.hpp"
 
 namespace tarvick {
+namespace {
+
+// A value editor is named after its macro, which a screen reader says when the editor takes
+// the keyboard; the cell it edits holds the description.
+void DescribeValueEditor(QWidget* editor, const QModelIndex& index) {
+  editor->setAccessibleName(index.siblingAtColumn(0).data(Qt::DisplayRole).toString());
+  editor->setAccessibleDescription(index.data(Qt::AccessibleDescriptionRole).toString());
+}
+
+}  // namespace
 
 MacroTableWidget::MacroTableWidget(QWidget* parent) : QTableWidget(kInitialRows, 2, parent) {
   setItemDelegate(new MacroCellDelegate(this));
   horizontalHeader()->hide();
   verticalHeader()->hide();
+  // The headers stay hidden; their items give screen readers the columns' and rows' names.
+  setAccessibleName(ToQString(messages::kMacroTableName));
+  setHorizontalHeaderItem(0, new QTableWidgetItem(ToQString(messages::kNameColumnHeader)));
+  setHorizontalHeaderItem(1, new QTableWidgetItem(ToQString(messages::kValueColumnHeader)));
   for (QHeaderView* header : {horizontalHeader(), verticalHeader()}) {
     header->setMinimumSectionSize(0);
     header->setSectionResizeMode(QHeaderView::Fixed);
@@ -41,6 +55,8 @@ MacroTableWidget::MacroTableWidget(QWidget* parent) : QTableWidget(kInitialRows,
 }
 
 void MacroTableWidget::FillRow(int row) {
+  // Without an item a row header reads as the row's number.
+  if (verticalHeaderItem(row) == nullptr) setVerticalHeaderItem(row, new QTableWidgetItem);
   if (item(row, 0) == nullptr) {
     auto* name = new QTableWidgetItem;
     // Not enabled: a click does not move the cursor there and the keys skip it.
@@ -78,7 +94,13 @@ void MacroTableWidget::SetNameCell(int row, std::string_view name) {
   FillRow(row);
   QTableWidgetItem* cell = item(row, 0);
   cell->setData(kNameBytesRole, QByteArray(name.data(), static_cast<qsizetype>(name.size())));
-  cell->setText(ToQString(name));
+  const QString text = ToQString(name);
+  cell->setText(text);
+  verticalHeaderItem(row)->setText(text);
+  item(row, 1)->setData(Qt::AccessibleDescriptionRole,
+                        name.empty() ? QString() : ToQString(messages::Format(messages::kValueOfMacro, name)));
+  const QModelIndex value = model()->index(row, 1);
+  if (QWidget* editor = indexWidget(value)) DescribeValueEditor(editor, value);
   NamesChanged();
 }
 
@@ -181,12 +203,15 @@ void MacroCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
   painter->restore();
 }
 
-QWidget* MacroCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const {
+QWidget* MacroCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const {
   auto* editor = new QLineEdit(parent);
   editor->setFrame(false);
-  // Every keystroke reaches the cell at once, so the cell always holds what the editor shows.
+  DescribeValueEditor(editor, index);
+  // Every change reaches the cell at once, so the cell always holds what the editor shows:
+  // keystrokes, and text that a screen reader's editable-text interface sets, which is not an
+  // edit to QLineEdit. Text the cell hands the editor comes back unchanged, which changes nothing.
   auto* self = const_cast<MacroCellDelegate*>(this);
-  connect(editor, &QLineEdit::textEdited, self, [self, editor] { emit self->commitData(editor); });
+  connect(editor, &QLineEdit::textChanged, self, [self, editor] { emit self->commitData(editor); });
   return editor;
 }
 

@@ -1,5 +1,6 @@
 #include "ui/mainform.hpp"
 
+#include <QAccessibleWidget>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QFontMetrics>
@@ -43,6 +44,15 @@ QCheckBox* MakeCheckBox(QWidget* parent, const char* name, const char* caption, 
   return box;
 }
 
+// Qt gives a top-level plain widget the role of a nameless pane; screen readers announce the
+// program's window when it is a frame, with its title.
+QAccessibleInterface* MainformAccessible(const QString& class_name, QObject* object) {
+  if (object == nullptr || !object->isWidgetType() || class_name != TTarvickMainform::staticMetaObject.className()) {
+    return nullptr;
+  }
+  return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+}
+
 }  // namespace
 
 MainformEnvironment MainformEnvironment::FromApplication() {
@@ -69,6 +79,7 @@ TTarvickMainform::TTarvickMainform(MainformEnvironment environment, QWidget* par
 TTarvickMainform::~TTarvickMainform() = default;
 
 void TTarvickMainform::BuildControls() {
+  [[maybe_unused]] static const bool accessible_window = (QAccessible::installFactory(MainformAccessible), true);
   setObjectName("TarvickMainform");
   setWindowTitle("Tarvick");
   setFont(WindowFont());

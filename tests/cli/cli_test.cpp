@@ -1948,10 +1948,12 @@ TEST_F(TarvickCli, ManifestPathsAreRelativeToTheManifest) {
   EXPECT_EQ(ReadBytes(work_ / "../../top/Two.pas"), "unit Two; Integer\r\n");
 }
 
-// The README's manifest commands, run as written from a copy of the repository's examples.
+// The README's manifest commands, run as written from a copy of the repository's examples and
+// the container templates, one of which the example manifest uses.
 TEST_F(TarvickCli, ReadmeManifestExampleWorksVerbatim) {
   const fs::path source = TARVICK_SOURCE_DIR;
   fs::copy(source / "examples", work_ / "examples", fs::copy_options::recursive);
+  fs::copy(source / "templates", work_ / "templates", fs::copy_options::recursive);
   std::istringstream readme(ReadBytes(source / "README.md"));
   std::vector<std::vector<std::string>> commands;
   for (std::string line; std::getline(readme, line);) {
@@ -1959,8 +1961,8 @@ TEST_F(TarvickCli, ReadmeManifestExampleWorksVerbatim) {
     std::istringstream words(line.substr(std::string_view("tarvick-cli ").size()));
     commands.emplace_back(std::istream_iterator<std::string>(words), std::istream_iterator<std::string>());
   }
-  const std::vector<std::string> outputs = {"2 units: 2 written, 0 unchanged\n", "1 unit: 0 written, 1 unchanged\n",
-                                            "2 units: 2 up to date, 0 out of date\n"};
+  const std::vector<std::string> outputs = {"3 units: 3 written, 0 unchanged\n", "1 unit: 0 written, 1 unchanged\n",
+                                            "3 units: 3 up to date, 0 out of date\n"};
   ASSERT_EQ(commands.size(), outputs.size());
   for (std::size_t i = 0; i < commands.size(); ++i) {
     SCOPED_TRACE(::testing::PrintToString(commands[i]));
@@ -1975,6 +1977,8 @@ TEST_F(TarvickCli, ReadmeManifestExampleWorksVerbatim) {
   EXPECT_THAT(shapes, ::testing::HasSubstr("\r\n  TShapeList = class(TObjectList)\r\n"));
   EXPECT_THAT(shapes, ::testing::HasSubstr("\r\n{$DEFINE TVK_OWNSOBJECTS}\r\n{$DEFINE TVK_USECOMPAREPROC}\r\n"));
   EXPECT_THAT(ReadBytes(work_ / "examples/units/IntLists.pas"), ::testing::HasSubstr("\r\n  TIntList = Class("));
+  EXPECT_THAT(ReadBytes(work_ / "examples/units/WordCounts.pas"),
+              ::testing::HasSubstr("\r\n  TWordCounts = Class\r\n"));
 }
 
 TEST_F(TarvickCli, DepfileNamesTheInputsOfEveryUnitWritten) {

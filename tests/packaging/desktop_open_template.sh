@@ -65,36 +65,31 @@ program=$(readlink "/proc/$pid/exe")
 [ "$program" = "$root/usr/bin/tarvick" ] || fail "gio open started $program, not the installed tarvick"
 echo "gio open started $(tr '\0' ' ' <"/proc/$pid/cmdline")"
 
-# The visible window titled exactly $1, once it is mapped; it then gets the keyboard focus.
+. "$(dirname "$0")/../support/x_windows.sh"
+
+# The visible window titled exactly $1, with the keyboard; prints its id.
 focus_window() {
-  shown=$(timeout "$limit" xdotool search --sync --onlyvisible --name "^$1\$" | head -n 1) || true
-  [ -n "$shown" ] || fail "no window titled $1"
-  timeout "$limit" xdotool windowfocus --sync "$shown" || fail "window $1 did not take the focus"
+  window_with_focus "$1" || fail "no window titled $1 with the keyboard"
 }
 
 # Returns once no visible window is titled $1.
 wait_gone() {
-  waited=0
-  while xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; do
-    waited=$((waited + 1))
-    [ "$waited" -le $((limit * 10)) ] || fail "window $1 did not close"
-    sleep 0.1
-  done
+  window_gone "$1" || fail "window $1 did not close"
 }
 
 # The editor starts in the first value cell (UNITNAME); Tab goes to the next row's value (ITEM).
 # No value is blank, so Generate goes straight to the chooser.
-focus_window Tarvick
+focus_window Tarvick >/dev/null
 xdotool type --delay 20 "Boxes"
 xdotool key Tab
 xdotool type --delay 20 "Double"
 xdotool key alt+g
 # The name field holds the current path, selected: typing replaces it.
-focus_window "Select Directory"
+focus_window "Select Directory" >/dev/null
 xdotool type --delay 10 "$work/units"
 xdotool key Return
 wait_gone "Select Directory"
-focus_window Information
+focus_window Information >/dev/null
 unit="$work/units/Boxes.pas"
 [ -f "$unit" ] || fail "no unit written at $unit"
 xdotool key Return

@@ -140,7 +140,7 @@ say "a default the user had for .tpl stayed through an install and an uninstall"
 snapshot >"$work/before"
 install
 for file in tarvick.exe tarvick-cli.exe tarvick.html LICENSE.txt README.md Uninstall.exe \
-    pascal/AbstractTypedList.pas examples/lists.ini; do
+    pascal/AbstractTypedList.pas templates/sorted_list.tpl templates/hash_map.tpl examples/lists.ini; do
   [ -f "$install_unix/$file" ] || fail "the installer put no $file into $install_windows"
 done
 start_menu=$(find "$WINEPREFIX/drive_c/users" -ipath '*Start Menu/Programs/Tarvick/Tarvick.lnk' | head -n 1)
@@ -225,9 +225,10 @@ python3 - "$zip" <<'PY'
 import sys, zipfile
 names = set(zipfile.ZipFile(sys.argv[1]).namelist())
 top = sorted(names)[0].split("/")[0]
-wanted = ["tarvick.exe", "tarvick-cli.exe", "tarvick.html", "LICENSE.txt", "pascal/AbstractTypedList.pas"]
+wanted = ["tarvick.exe", "tarvick-cli.exe", "tarvick.html", "LICENSE.txt", "pascal/AbstractTypedList.pas",
+          "templates/sorted_list.tpl", "templates/hash_map.tpl"]
 missing = [w for w in wanted if f"{top}/{w}" not in names]
 sys.exit(f"the zip lacks {missing}" if missing else 0)
 PY
-say "the zip holds both programs, the manual, the base unit and the licence"
+say "the zip holds both programs, the manual, the base unit, the templates and the licence"
 echo "installer round trip passed"

@@ -19,36 +19,14 @@ wine start /wait "$template" &
 pid=$!
 trap 'kill "$pid" 2>/dev/null || true' EXIT
 
+. "$(dirname "$0")/../support/x_windows.sh"
+
 fail() {
   echo "windows_open_template.sh: $*"
   for shown in $(xdotool search --onlyvisible --name '.' 2>/dev/null); do
     echo "windows_open_template.sh: shown: $(xdotool getwindowname "$shown")"
   done
   exit 1
-}
-
-# Waits for a visible window titled $1 and gives it the keyboard; prints its id.
-window_with_focus() {
-  id=$(timeout 60 xdotool search --sync --onlyvisible --name "^$1\$" | head -n 1)
-  [ -n "$id" ] || return 1
-  tries=0
-  while [ "$(xdotool getwindowfocus 2>/dev/null)" != "$id" ]; do
-    xdotool windowactivate "$id" 2>/dev/null || xdotool windowfocus "$id" 2>/dev/null || true
-    tries=$((tries + 1))
-    [ "$tries" -lt 300 ] || return 1
-    sleep 0.1
-  done
-  echo "$id"
-}
-
-# Waits until no window titled $1 is visible any more.
-window_gone() {
-  tries=0
-  while xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; do
-    tries=$((tries + 1))
-    [ "$tries" -lt 600 ] || return 1
-    sleep 0.1
-  done
 }
 
 window=$(window_with_focus Tarvick) || fail "start on $template brought up no window titled Tarvick"

@@ -33,22 +33,16 @@ fail() {
 pid=$!
 trap 'kill "$pid" 2>/dev/null || true' EXIT
 
-# The visible window titled exactly $1, once it is mapped; it then gets the keyboard focus.
+. "$(dirname "$0")/../support/x_windows.sh"
+
+# The visible window titled exactly $1, with the keyboard; prints its id.
 focus_window() {
-  found=$(timeout "$limit" xdotool search --sync --onlyvisible --name "^$1\$" | head -n 1) || true
-  [ -n "$found" ] || fail "no window titled $1"
-  timeout "$limit" xdotool windowfocus --sync "$found" || fail "window $1 did not take the focus"
-  echo "$found"
+  window_with_focus "$1" || fail "no window titled $1 with the keyboard"
 }
 
 # Returns once no visible window is titled $1.
 wait_gone() {
-  waited=0
-  while xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; do
-    waited=$((waited + 1))
-    [ "$waited" -le $((limit * 10)) ] || fail "window $1 did not close"
-    sleep 0.1
-  done
+  window_gone "$1" || fail "window $1 did not close"
 }
 
 window=$(focus_window Tarvick)

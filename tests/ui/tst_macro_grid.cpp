@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -27,6 +28,11 @@ class tst_MacroGrid : public QObject {
   void nameCellsRefuseCursor();
   void rangeSelectionOfValues();
   void namesKeepButtonFaceWhenSelected();
+  void accessibleTable();
+  void accessibleValueEditors_data();
+  void accessibleValueEditors();
+  void accessibleTextReachesCell();
+  void accessibleWindowIsFrame();
 
  private:
   std::unique_ptr<TTarvickMainform> Open(const QByteArray& template_text, bool active = false);
@@ -235,6 +241,93 @@ void tst_MacroGrid::namesKeepButtonFaceWhenSelected() {
   QCOMPARE(image.pixelColor(name.right() - 4, name.bottom() - 4), palette.color(QPalette::Button));
   const QRect value = grid->visualRect(grid->model()->index(2, 1));
   QCOMPARE(image.pixelColor(value.right() - 4, value.bottom() - 4), palette.color(QPalette::Highlight));
+}
+
+void tst_MacroGrid::accessibleTable() {
+  auto window = Open("<!UNITNAME><!DATATYPE>");
+  QVERIFY(window);
+  auto* grid = window->MacroGrid;
+  grid->SetValueCell(1, "Integer");
+  QAccessibleInterface* table = QAccessible::queryAccessibleInterface(grid);
+  QVERIFY(table != nullptr && table->tableInterface() != nullptr);
+  QCOMPARE(table->role(), QAccessible::Table);
+  QCOMPARE(table->text(QAccessible::Name), QString("Macros"));
+  QAccessibleTableInterface* cells = table->tableInterface();
+  QCOMPARE(cells->columnCount(), 2);
+  QCOMPARE(cells->rowCount(), 2);
+  QCOMPARE(cells->columnDescription(0), QString("Macro"));
+  QCOMPARE(cells->columnDescription(1), QString("Value"));
+  QCOMPARE(cells->rowDescription(1), QString("DATATYPE"));
+
+  QAccessibleInterface* value = cells->cellAt(1, 1);
+  QVERIFY(value != nullptr && value->tableCellInterface() != nullptr);
+  QCOMPARE(value->text(QAccessible::Name), QString("Integer"));
+  QCOMPARE(value->text(QAccessible::Description), QString("Value of macro DATATYPE"));
+  const QList<QAccessibleInterface*> column = value->tableCellInterface()->columnHeaderCells();
+  QCOMPARE(column.size(), 1);
+  QCOMPARE(column.first()->text(QAccessible::Name), QString("Value"));
+  const QList<QAccessibleInterface*> row = value->tableCellInterface()->rowHeaderCells();
+  QCOMPARE(row.size(), 1);
+  QCOMPARE(row.first()->text(QAccessible::Name), QString("DATATYPE"));
+  QAccessibleInterface* name = cells->cellAt(1, 0);
+  QVERIFY(name != nullptr);
+  QCOMPARE(name->text(QAccessible::Name), QString("DATATYPE"));
+  QCOMPARE(name->tableCellInterface()->columnHeaderCells().first()->text(QAccessible::Name), QString("Macro"));
+
+  // What the window shows stays as it was: no header, no description drawn.
+  QVERIFY(grid->horizontalHeader()->isHidden());
+  QVERIFY(grid->verticalHeader()->isHidden());
+  QCOMPARE(grid->viewport()->mapTo(grid, QPoint(0, 0)), QPoint(grid->frameWidth(), grid->frameWidth()));
+}
+
+void tst_MacroGrid::accessibleValueEditors_data() {
+  QTest::addColumn<int>("row");
+  QTest::addColumn<QString>("name");
+  // The first editor opens before the template is scanned and is named afterwards.
+  QTest::newRow("editor open at start-up") << 0 << "UNITNAME";
+  QTest::newRow("editor opened later") << 2 << "DATATYPE";
+}
+
+void tst_MacroGrid::accessibleValueEditors() {
+  QFETCH(int, row);
+  QFETCH(QString, name);
+  auto window = Open("<!UNITNAME><!USESCLAUSE><!DATATYPE>");
+  QVERIFY(window);
+  auto* grid = window->MacroGrid;
+  grid->setCurrentCell(row, 1);
+  QWidget* editor = grid->CurrentEditor();
+  QVERIFY(editor != nullptr);
+  QAccessibleInterface* field = QAccessible::queryAccessibleInterface(editor);
+  QVERIFY(field != nullptr);
+  QCOMPARE(field->role(), QAccessible::EditableText);
+  QCOMPARE(field->text(QAccessible::Name), name);
+  QCOMPARE(field->text(QAccessible::Description), "Value of macro " + name);
+}
+
+void tst_MacroGrid::accessibleTextReachesCell() {
+  auto window = Open("<!UNITNAME><!DATATYPE>");
+  QVERIFY(window);
+  auto* grid = window->MacroGrid;
+  grid->setCurrentCell(1, 1);
+  QAccessibleInterface* field = QAccessible::queryAccessibleInterface(grid->CurrentEditor());
+  QVERIFY(field != nullptr && field->editableTextInterface() != nullptr);
+  // A screen reader's text interface sets the editor's text without a keystroke.
+  field->editableTextInterface()->insertText(0, "Integer");
+  QCOMPARE(grid->ValueCell(1), std::string("Integer"));
+  field->editableTextInterface()->replaceText(0, 7, "Byte");
+  QCOMPARE(grid->ValueCell(1), std::string("Byte"));
+  field->editableTextInterface()->deleteText(0, 4);
+  QCOMPARE(grid->ValueCell(1), std::string());
+  QCOMPARE(grid->ValueCell(0), std::string());
+}
+
+void tst_MacroGrid::accessibleWindowIsFrame() {
+  auto window = Open("<!UNITNAME>");
+  QVERIFY(window);
+  QAccessibleInterface* frame = QAccessible::queryAccessibleInterface(window.get());
+  QVERIFY(frame != nullptr);
+  QCOMPARE(frame->role(), QAccessible::Window);
+  QCOMPARE(frame->text(QAccessible::Name), QString("Tarvick"));
 }
 
 QTEST_MAIN(tst_MacroGrid)

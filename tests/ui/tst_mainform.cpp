@@ -36,6 +36,7 @@ class tst_TTarvickMainform : public QObject {
   void layout();
   void windowSettings();
   void captionsFitInTheWindowFont();
+  void deviceScale();
   void tabOrder();
   void buttonsAreNeverDefault();
   void focusStartsInTable();
@@ -158,6 +159,25 @@ void tst_TTarvickMainform::captionsFitInTheWindowFont() {
     const int text = button->fontMetrics().horizontalAdvance(QString(button->text()).remove(u'&'));
     QVERIFY2(text + 8 <= button->width(), qPrintable(button->text()));
   }
+}
+
+// A screen of more dots per inch draws the same layout with more pixels: Qt scales every
+// widget by the screen's device pixel ratio, which TARVICK_EXPECT_DEVICE_PIXEL_RATIO gives where
+// it is not 1 (Windows at 192 dots per inch: 2).
+void tst_TTarvickMainform::deviceScale() {
+  const QString expected_text = qEnvironmentVariable("TARVICK_EXPECT_DEVICE_PIXEL_RATIO", "1");
+  bool number = false;
+  const qreal expected = expected_text.toDouble(&number);
+  QVERIFY2(number, qPrintable(expected_text));
+  MessageLog log;
+  auto window = MakeMainform(log, program_);
+  window->show();
+  QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+  QCOMPARE(window->devicePixelRatio(), expected);
+  QCOMPARE(window->size(), QSize(576, 253));
+  const QPixmap shot = window->grab();
+  QCOMPARE(shot.size(), (QSizeF(576, 253) * expected).toSize());
+  QCOMPARE(shot.deviceIndependentSize(), QSizeF(576, 253));
 }
 
 void tst_TTarvickMainform::tabOrder() {
@@ -293,6 +313,11 @@ void tst_TTarvickMainform::startUp_data() {
   QTest::newRow("directory") << QStringList{"."} << QByteArray()
                              << "Specified template file . not found, will use default template." << error
                              << kDefaultMacros << 0 << false;
+  // A template of the library that the packages install.
+  QTest::newRow("sorted list template") << QStringList{TARVICK_TEMPLATES_DIR "/sorted_list.tpl"} << QByteArray() << ""
+                                        << error << QStringList{"UNITNAME", "LISTCLASSNAME", "DATATYPE",
+                                                                "COMPARE",  "DUPLICATES",    "USESCLAUSE"}
+                                        << 0 << false;
   QTest::newRow("malformed template") << QStringList{"@bad.tpl"} << QByteArray("<!OK>\n<!BROKEN")
                                       << "Macro delimiter \">\" not found in line BROKEN." << error << kInitialNames
                                       << 120 << false;

@@ -117,17 +117,28 @@ void tst_MessageDialog::standardForms() {
   QString title;
   QRect geometry;
   QStringList seen;
+  QStringList clipped;
   ShowAndAct(request, [&](QDialog& dialog) {
     title = dialog.windowTitle();
     // The frame counts: Windows draws a title bar and borders around the dialog.
     geometry = dialog.frameGeometry();
     auto buttons = dialog.findChildren<QPushButton*>();
     std::sort(buttons.begin(), buttons.end(), [](auto* a, auto* b) { return a->x() < b->x(); });
-    for (auto* button : buttons) seen << button->text();
+    // Whole at every scale: each part of the box has at least the room it asks for.
+    for (auto* button : buttons) {
+      seen << button->text();
+      if (button->width() < button->sizeHint().width()) clipped << button->text();
+    }
+    const auto* text = dialog.findChild<QLabel*>("TextLabel");
+    if (text->width() < text->sizeHint().width() || text->height() < text->sizeHint().height()) clipped << "text";
+    const auto* icon = dialog.findChild<QLabel*>("IconLabel");
+    const QSizeF picture = icon->pixmap().deviceIndependentSize();
+    if (picture.isEmpty() || icon->width() < picture.width() || icon->height() < picture.height()) clipped << "icon";
     dialog.reject();
   });
   QCOMPARE(title, caption);
   QCOMPARE(seen, order);
+  QVERIFY2(clipped.isEmpty(), qPrintable("clipped: " + clipped.join(", ")));
   const QPoint screen_center = QGuiApplication::primaryScreen()->availableGeometry().center();
   QVERIFY2((geometry.center() - screen_center).manhattanLength() <= 2, "the dialog is centred on the screen");
 }

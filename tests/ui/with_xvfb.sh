@@ -1,7 +1,7 @@
 #!/bin/sh
 # Usage: with_xvfb.sh COMMAND [ARG]...
-# Runs COMMAND with DISPLAY set to a private Xvfb server (1024 x 768, 24 bits) and stops the
-# server afterwards. Xvfb picks a free display number itself (-displayfd), so test runs that
+# Runs COMMAND with DISPLAY set to a private Xvfb server (1024 x 768, 24 bits, or the screen
+# that TARVICK_XVFB_SCREEN gives as WIDTHxHEIGHTxDEPTH) and stops the server afterwards. Xvfb picks a free display number itself (-displayfd), so test runs that
 # start at the same moment, in one checkout or in two, never claim the same number.
 set -eu
 
@@ -14,7 +14,7 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 1' HUP INT TERM
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$dir/display" 2>"$dir/log" &
+Xvfb -displayfd 3 -screen 0 "${TARVICK_XVFB_SCREEN:-1024x768x24}" -nolisten tcp 3>"$dir/display" 2>"$dir/log" &
 xvfb=$!
 # The server writes its number once it accepts connections.
 tries=0

@@ -9,7 +9,7 @@
 set -eu
 
 if [ "${TARVICK_INSIDE_XVFB:-}" != 1 ]; then
-  TARVICK_INSIDE_XVFB=1 exec "$(dirname "$0")/../with_xvfb.sh" "$0" "$@"
+  TARVICK_INSIDE_XVFB=1 exec "$(dirname "$0")/../../support/wine_on_xvfb.sh" "$0" "$@"
 fi
 
 program=$1
@@ -43,34 +43,12 @@ cleanup() {
 }
 trap cleanup EXIT
 
+. "$(dirname "$0")/../../support/x_windows.sh"
+
 fail() {
   echo "generate_e2e_wine.sh: $*"
   /usr/bin/import -window root "$work/failure.png" 2>/dev/null && echo "screen: $work/failure.png"
   exit 1
-}
-
-# Waits for a visible window titled $1 and gives it the keyboard; prints its id.
-window_with_focus() {
-  id=$(timeout 60 xdotool search --sync --onlyvisible --name "^$1\$" | head -n 1)
-  [ -n "$id" ] || return 1
-  tries=0
-  while [ "$(xdotool getwindowfocus 2>/dev/null)" != "$id" ]; do
-    xdotool windowactivate "$id" 2>/dev/null || xdotool windowfocus "$id" 2>/dev/null || true
-    tries=$((tries + 1))
-    [ "$tries" -lt 300 ] || return 1
-    sleep 0.1
-  done
-  echo "$id"
-}
-
-# Waits until no window titled $1 is visible any more.
-window_gone() {
-  tries=0
-  while xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; do
-    tries=$((tries + 1))
-    [ "$tries" -lt 600 ] || return 1
-    sleep 0.1
-  done
 }
 
 window=$(window_with_focus Tarvick) || fail "no window titled Tarvick with the keyboard"

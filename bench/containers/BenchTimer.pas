@@ -1,0 +1,54 @@
+{ What every container benchmark program shares: a monotonic clock, the number of items from
+  the command line, and the report line that bench/containers.sh reads. }
+Unit BenchTimer;
+{$MODE DELPHI}
+Interface
+
+{ Seconds on the monotonic clock, with nanosecond resolution. }
+Function Seconds: Double;
+
+{ The number of items: the first argument, 1,000,000 without one. }
+Function ItemCount: Integer;
+
+{ Prints one result line: container, mix, generated seconds, generic seconds, tab-separated. }
+Procedure Report( Const Container, Mix: String; Generated, Generic: Double );
+
+{ Stops the program with exit code 1 when the two sides computed different checksums. }
+Procedure CheckSame( Const Container, Mix: String; Generated, Generic: Int64 );
+
+Implementation
+
+Uses SysUtils, Linux, UnixType;
+
+Function Seconds: Double;
+  Var
+    Now: TTimeSpec;
+  Begin
+    clock_gettime( CLOCK_MONOTONIC, @Now );
+    Result := Now.tv_sec + Now.tv_nsec * 1E-9;
+  End;
+
+Function ItemCount: Integer;
+  Begin
+    If ParamCount >= 1 Then
+      Result := StrToInt( ParamStr( 1 ) )
+    Else
+      Result := 1000000;
+  End;
+
+Procedure Report( Const Container, Mix: String; Generated, Generic: Double );
+  Begin
+    WriteLn( Container, #9, Mix, #9, FormatFloat( '0.000000', Generated ), #9,
+             FormatFloat( '0.000000', Generic ) );
+  End;
+
+Procedure CheckSame( Const Container, Mix: String; Generated, Generic: Int64 );
+  Begin
+    If Generated <> Generic Then Begin
+      WriteLn( ErrOutput, Container, ' ', Mix, ': checksum ', Generated, ', the generic one ',
+               Generic );
+      Halt( 1 );
+    End;
+  End;
+
+End.

@@ -1,0 +1,72 @@
+{ Times generated sorted lists of Integer and AnsiString against Free Pascal's generic
+  TList<T> with Sort and BinarySearch; bench/containers.sh generates the units (from
+  SortedListBench.ini), compiles this with fpc -O2 -Mdelphi and reads its lines.
+  Usage: SortedListBench [ITEMS]   (default 1,000,000) }
+Program SortedListBench;
+{$MODE DELPHI}
+{$MACRO ON}
+
+Uses
+  SysUtils, Generics.Collections, BenchTimer, BenchIntSorted, BenchStrSorted;
+
+Const
+  Rounds = 5;
+
+Type
+  TPeerInts = TList<Integer>;
+  TPeerStrs = TList<AnsiString>;
+
+{$DEFINE BENCH_PROC:=BenchInts}
+{$DEFINE OURS_CLASS:=TBenchIntSorted}
+{$DEFINE PEER_CLASS:=TPeerInts}
+{$DEFINE ITEM:=Integer}
+{$DEFINE TYPE_NAME:='Integer'}
+{$I SortedListBench.inc}
+
+{$DEFINE BENCH_PROC:=BenchStrs}
+{$DEFINE OURS_CLASS:=TBenchStrSorted}
+{$DEFINE PEER_CLASS:=TPeerStrs}
+{$DEFINE ITEM:=AnsiString}
+{$DEFINE TYPE_NAME:='AnsiString'}
+{$I SortedListBench.inc}
+
+Var
+  n, i, j, t: Integer;
+  Ints, ShuffledInts, AbsentInts: Array Of Integer;
+  Strs, ShuffledStrs, AbsentStrs: Array Of AnsiString;
+  Order: Array Of Integer;
+  Seed: Cardinal;
+
+Begin
+  n := ItemCount;
+  SetLength( Ints, n );
+  SetLength( ShuffledInts, n );
+  SetLength( AbsentInts, n );
+  SetLength( Strs, n );
+  SetLength( ShuffledStrs, n );
+  SetLength( AbsentStrs, n );
+  SetLength( Order, n );
+  { Distinct items in ascending order: odd numbers are present, even ones absent. The strings
+    have the same length, so that every comparison orders them as their numbers. }
+  For i := 0 To n - 1 Do Begin
+    Ints[ i ] := 2 * i + 1;
+    Strs[ i ] := Format( 'k%.10d', [ Ints[ i ] ] );
+    Order[ i ] := i;
+  End;
+  Seed := 12345;
+  For i := n - 1 Downto 1 Do Begin
+    Seed := Seed * 1103515245 + 12345;
+    j := Integer( ( Seed Shr 8 ) Mod Cardinal( i + 1 ) );
+    t := Order[ i ];
+    Order[ i ] := Order[ j ];
+    Order[ j ] := t;
+  End;
+  For i := 0 To n - 1 Do Begin
+    ShuffledInts[ i ] := Ints[ Order[ i ] ];
+    ShuffledStrs[ i ] := Strs[ Order[ i ] ];
+    AbsentInts[ i ] := ShuffledInts[ i ] - 1;
+    AbsentStrs[ i ] := Format( 'k%.10d', [ AbsentInts[ i ] ] );
+  End;
+  BenchInts( Ints, ShuffledInts, AbsentInts );
+  BenchStrs( Strs, ShuffledStrs, AbsentStrs );
+End.

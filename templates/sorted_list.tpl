@@ -1,0 +1,481 @@
+{+------------------------------------------------------------
+ | Unit <!UNITNAME>
+ |
+ | Version: 1.0  Created: <!DATE>
+ | Author : Tarvick Version <!VERSION>
+ | Template: sorted_list.tpl
+ | Description:
+ |   Declares <!LISTCLASSNAME>, a list of <!DATATYPE> that keeps
+ |   its items in order: Add inserts an item where it belongs
+ |   and returns that index, Find and IndexOf search by binary
+ |   search, Items reads them (read only), Delete and Clear
+ |   remove them. The unit needs only Classes and SysUtils.
+ |   Order      : <!COMPARE>
+ |   Duplicates : <!DUPLICATES>
+ |
+ | Macros:
+ |   UNITNAME      the unit's name and file name
+ |   LISTCLASSNAME the class's name
+ |   DATATYPE      the item type
+ |   COMPARE       an Integer expression that compares item A
+ |                 with item B: below 0 when A comes first, 0
+ |                 when they are equal, above 0 when A comes
+ |                 after B. It is written into the search loop,
+ |                 so it costs no call unless it makes one:
+ |                   Ord(A > B) - Ord(A < B)  ordinals, floats
+ |                   CompareStr(A, B)   strings, by their bytes
+ |                   CompareText(A, B)  strings, ASCII letters
+ |                                      of either case equal
+ |                   MyCompare(A, B)    a function of yours
+ |                 Blank with the compare procedure option.
+ |   DUPLICATES    what Add does with an item equal to one in
+ |                 the list, as a value of Classes.TDuplicates:
+ |                 dupAccept inserts it after the equal ones,
+ |                 dupIgnore leaves the list as it was and
+ |                 returns -1, dupError raises EListError. The
+ |                 Duplicates property changes it at run time.
+ |   USESCLAUSE    empty, or more units each preceded by a
+ |                 comma: , Shapes
+ |
+ | Options (all three make sense):
+ |   Contains and owns Objects (--owns-objects): DATATYPE is a
+ |     class; the list frees an item when it is deleted or
+ |     cleared and when the list is destroyed. An item that Add
+ |     rejects stays the caller's.
+ |   Datasize is greater than 4 bytes (--use-pointers): each
+ |     item is held as a copy on the heap, so that inserting
+ |     and deleting move pointers, not large records.
+ |   Generate compare procedure (--compare-proc): the list
+ |     compares with a function of the type that its class name
+ |     followed by Compare names, given to Create and held by
+ |     the Compare property, instead of COMPARE.
+ |   The first two exclude each other: the unit stops with an
+ |   error when both are set.
+ |
+ | Example:
+ |   tarvick-cli -D UNITNAME=SortedInts -D USESCLAUSE=
+ |     -D DATATYPE=Integer -D LISTCLASSNAME=TSortedIntList
+ |     -D "COMPARE=Ord(A > B) - Ord(A < B)"
+ |     -D DUPLICATES=dupIgnore --allow-undefined
+ |     templates/sorted_list.tpl -o units
+ +------------------------------------------------------------}
+Unit <!UNITNAME>;
+Interface
+
+Uses Classes, SysUtils <!USESCLAUSE>;
+
+<!DEFINES>
+{$IFDEF TVK_OWNSOBJECTS}
+  {$IFDEF TVK_USEPOINTERS}
+    {$ERROR A list that owns objects holds references, never heap copies: set either the owns-objects or the use-pointers option, not both.}
+  {$ENDIF}
+{$ENDIF}
+
+Type
+  {$IFDEF TVK_USECOMPAREPROC}
+  { Compares A with B: below 0 when A comes first, 0 when they
+    are equal, above 0 when A comes after B. }
+  <!LISTCLASSNAME>Compare = Function( Const A, B: <!DATATYPE> ): Integer;
+  {$ENDIF}
+
+  { One slot of the list. The item is called B because the
+    comparison sees the item of the list under that name. }
+  <!LISTCLASSNAME>Slot = Record
+    B: <!DATATYPE>;
+  End;
+  {$IFDEF TVK_USEPOINTERS}
+  <!LISTCLASSNAME>SlotPtr = ^<!LISTCLASSNAME>Slot;
+  {$ENDIF}
+
+  <!LISTCLASSNAME> = Class
+  Private
+    {$IFDEF TVK_USEPOINTERS}
+    FItems: Array Of <!LISTCLASSNAME>SlotPtr;
+    {$ELSE}
+    FItems: Array Of <!LISTCLASSNAME>Slot;
+    {$ENDIF}
+    { The items are FItems[ FFirst ] .. FItems[ FFirst + FCount
+      - 1 ]; every other slot is cleared. A deletion moves the
+      items on the shorter side of the gap, so that room opens
+      in front as well as behind. }
+    FFirst: Integer;
+    FCount: Integer;
+    FDuplicates: TDuplicates;
+    { Whether two items may be equal: only then must a search
+      go on past the first equal item it meets. }
+    FEqualItems: Boolean;
+    {$IFDEF TVK_USECOMPAREPROC}
+    FCompare: <!LISTCLASSNAME>Compare;
+    Procedure SetCompare( Value: <!LISTCLASSNAME>Compare );
+    {$ENDIF}
+    Function  Get( Index: Integer ): <!DATATYPE>;
+    Function  GetCapacity: Integer;
+    Procedure SetCapacity( Value: Integer );
+    Function  Search( Const A: <!DATATYPE>; AfterEqual: Boolean;
+                      Out Index: Integer ): Boolean;
+    Procedure CheckIndex( Index: Integer );
+
+  Public
+    {$IFDEF TVK_USECOMPAREPROC}
+    Constructor Create( ACompare: <!LISTCLASSNAME>Compare );
+    {$ELSE}
+    Constructor Create;
+    {$ENDIF}
+    Destructor Destroy; override;
+
+    Function  Add( Const Item: <!DATATYPE> ): Integer;
+    Function  Find( Const Item: <!DATATYPE>; Out Index: Integer ): Boolean;
+    Function  IndexOf( Const Item: <!DATATYPE> ): Integer;
+    Procedure Delete( Index: Integer );
+    Procedure Clear;
+
+    Property Count: Integer read FCount;
+    Property Capacity: Integer read GetCapacity write SetCapacity;
+    Property Duplicates: TDuplicates read FDuplicates write FDuplicates;
+    {$IFDEF TVK_USECOMPAREPROC}
+    Property Compare: <!LISTCLASSNAME>Compare read FCompare write SetCompare;
+    {$ENDIF}
+    Property Items[ Index: Integer ]: <!DATATYPE> read Get; default;
+  End;
+
+Implementation
+
+{+------------------------------------------------------------
+ | Constructor <!LISTCLASSNAME>.Create
+ |
+ | Creates an empty list whose duplicates policy is
+ | <!DUPLICATES>. With the compare procedure option, ACompare
+ | orders the items; a nil ACompare raises EListError.
+ +------------------------------------------------------------}
+{$IFDEF TVK_USECOMPAREPROC}
+Constructor <!LISTCLASSNAME>.Create( ACompare: <!LISTCLASSNAME>Compare );
+{$ELSE}
+Constructor <!LISTCLASSNAME>.Create;
+{$ENDIF}
+  Begin
+    inherited Create;
+    FDuplicates := <!DUPLICATES>;
+    {$IFDEF TVK_USECOMPAREPROC}
+    SetCompare( ACompare );
+    {$ENDIF}
+  End; { <!LISTCLASSNAME>.Create }
+
+{+------------------------------------------------------------
+ | Destructor <!LISTCLASSNAME>.Destroy
+ |
+ | Clears the list, which frees the items it owns.
+ +------------------------------------------------------------}
+Destructor <!LISTCLASSNAME>.Destroy;
+  Begin
+    Clear;
+    inherited Destroy;
+  End; { <!LISTCLASSNAME>.Destroy }
+
+{$IFDEF TVK_USECOMPAREPROC}
+{+------------------------------------------------------------
+ | Procedure <!LISTCLASSNAME>.SetCompare
+ |
+ | Property   : Compare ( write )
+ | Error Conditions:
+ |   A nil function, or a list that holds items (whose order
+ |   would no longer hold), raises EListError.
+ +------------------------------------------------------------}
+Procedure <!LISTCLASSNAME>.SetCompare( Value: <!LISTCLASSNAME>Compare );
+  Begin
+    If Not Assigned( Value ) Then
+      Raise EListError.Create( '<!LISTCLASSNAME> needs a compare function' );
+    If FCount > 0 Then
+      Raise EListError.Create( 'The compare function of a <!LISTCLASSNAME> that holds items cannot change' );
+    FCompare := Value;
+  End; { <!LISTCLASSNAME>.SetCompare }
+{$ENDIF}
+
+{+------------------------------------------------------------
+ | Procedure <!LISTCLASSNAME>.CheckIndex
+ |
+ | Error Conditions:
+ |   An index outside 0 .. Count - 1 raises EListError.
+ +------------------------------------------------------------}
+Procedure <!LISTCLASSNAME>.CheckIndex( Index: Integer );
+  Begin
+    If ( Index < 0 ) Or ( Index >= FCount ) Then
+      Raise EListError.CreateFmt( '<!LISTCLASSNAME> index (%d) out of bounds', [ Index ] );
+  End; { <!LISTCLASSNAME>.CheckIndex }
+
+{+------------------------------------------------------------
+ | Function <!LISTCLASSNAME>.Search
+ |
+ | Returns    : whether an item equal to A is in the list.
+ | Description:
+ |   Binary search. Index is the first position whose item
+ |   does not come before A, or, with AfterEqual, the first
+ |   position whose item comes after A: where A is inserted.
+ |   While no two items are equal, the first equal item found
+ |   is the only one, and the search stops there.
+ +------------------------------------------------------------}
+Function <!LISTCLASSNAME>.Search( Const A: <!DATATYPE>; AfterEqual: Boolean;
+                                  Out Index: Integer ): Boolean;
+  Var
+    Lo, Hi, Mid, C: Integer;
+  Begin
+    Result := False;
+    Lo := 0;
+    Hi := FCount - 1;
+    While Lo <= Hi Do Begin
+      Mid := ( Lo + Hi ) Shr 1;
+      {$IFDEF TVK_USEPOINTERS}
+      With FItems[ FFirst + Mid ]^ Do
+      {$ELSE}
+      With FItems[ FFirst + Mid ] Do
+      {$ENDIF}
+        {$IFDEF TVK_USECOMPAREPROC}
+        C := FCompare( A, B );
+        {$ELSE}
+        C := <!COMPARE>;
+        {$ENDIF}
+      If C > 0 Then
+        Lo := Mid + 1
+      Else If C < 0 Then
+        Hi := Mid - 1
+      Else Begin
+        Result := True;
+        If Not FEqualItems Then Begin
+          If AfterEqual Then
+            Lo := Mid + 1
+          Else
+            Lo := Mid;
+          Break;
+        End; { If }
+        If AfterEqual Then
+          Lo := Mid + 1
+        Else
+          Hi := Mid - 1;
+      End;
+    End; { While }
+    Index := Lo;
+  End; { <!LISTCLASSNAME>.Search }
+
+{+------------------------------------------------------------
+ | Function <!LISTCLASSNAME>.Add
+ |
+ | Parameters :
+ |   Item: the item to add; with the use-pointers option a
+ |         copy of it is stored.
+ | Returns    : the index at which the item was inserted, or
+ |              -1 when the policy dupIgnore rejected it.
+ | Error Conditions:
+ |   An item equal to one in the list raises EListError under
+ |   the policy dupError; the list is unchanged.
+ +------------------------------------------------------------}
+Function <!LISTCLASSNAME>.Add( Const Item: <!DATATYPE> ): Integer;
+  Var
+    Index: Integer;
+    ToFront: Boolean;
+    {$IFDEF TVK_USEPOINTERS}
+    Slot: <!LISTCLASSNAME>SlotPtr;
+    {$ENDIF}
+  Begin
+    If Search( Item, FDuplicates = dupAccept, Index ) Then Begin
+      If FDuplicates = dupError Then
+        Raise EListError.Create( 'Duplicate item: this <!LISTCLASSNAME> does not accept duplicates' );
+      If FDuplicates = dupIgnore Then Begin
+        Result := -1;
+        Exit;
+      End; { If }
+      FEqualItems := True;
+    End; { If }
+    { The items before the new one move to the front when there
+      is room there and they are fewer than the ones after it;
+      otherwise the ones after it move back, after the items
+      have moved to the start of the array (into a larger one
+      unless more than a quarter of their number is free in
+      front) where no room is left behind. }
+    ToFront := ( FFirst > 0 ) And ( Index < FCount Div 2 );
+    If Not ToFront And ( FFirst + FCount = Length( FItems ) ) Then Begin
+      If FFirst > FCount Div 4 Then
+        SetCapacity( Length( FItems ) )
+      Else
+        SetCapacity( 2 * FCount + 4 );
+    End; { If }
+    {$IFDEF TVK_USEPOINTERS}
+    New( Slot );
+    Slot^.B := Item;
+    {$ENDIF}
+    { The slots move as bytes: the one left behind is cleared
+      without finalizing what it shared with its neighbour. }
+    If ToFront Then Begin
+      Dec( FFirst );
+      If Index > 0 Then
+        Move( FItems[ FFirst + 1 ], FItems[ FFirst ], Index * SizeOf( FItems[ 0 ] ) );
+    End
+    Else If Index < FCount Then
+      Move( FItems[ FFirst + Index ], FItems[ FFirst + Index + 1 ], ( FCount - Index ) * SizeOf( FItems[ 0 ] ) );
+    FillChar( FItems[ FFirst + Index ], SizeOf( FItems[ 0 ] ), 0 );
+    {$IFDEF TVK_USEPOINTERS}
+    FItems[ FFirst + Index ] := Slot;
+    {$ELSE}
+    FItems[ FFirst + Index ].B := Item;
+    {$ENDIF}
+    Inc( FCount );
+    Result := Index;
+  End; { <!LISTCLASSNAME>.Add }
+
+{+------------------------------------------------------------
+ | Function <!LISTCLASSNAME>.Find
+ |
+ | Returns    : whether an item equal to Item is in the list.
+ |              Index is the first of the equal items, or,
+ |              when there is none, where Item would go.
+ +------------------------------------------------------------}
+Function <!LISTCLASSNAME>.Find( Const Item: <!DATATYPE>; Out Index: Integer ): Boolean;
+  Begin
+    Result := Search( Item, False, Index );
+  End; { <!LISTCLASSNAME>.Find }
+
+{+------------------------------------------------------------
+ | Function <!LISTCLASSNAME>.IndexOf
+ |
+ | Returns    : the index of the first item equal to Item, or
+ |              -1 when there is none.
+ +------------------------------------------------------------}
+Function <!LISTCLASSNAME>.IndexOf( Const Item: <!DATATYPE> ): Integer;
+  Begin
+    If Not Search( Item, False, Result ) Then
+      Result := -1;
+  End; { <!LISTCLASSNAME>.IndexOf }
+
+{+------------------------------------------------------------
+ | Procedure <!LISTCLASSNAME>.Delete
+ |
+ | Removes the item at Index; an item the list owns is freed
+ | once it is out of the list.
+ | Error Conditions:
+ |   An invalid index raises EListError.
+ +------------------------------------------------------------}
+Procedure <!LISTCLASSNAME>.Delete( Index: Integer );
+  Var
+    {$IFDEF TVK_OWNSOBJECTS}
+    Item: <!DATATYPE>;
+    {$ENDIF}
+    {$IFDEF TVK_USEPOINTERS}
+    Slot: <!LISTCLASSNAME>SlotPtr;
+    {$ENDIF}
+    Last: Integer;
+  Begin
+    CheckIndex( Index );
+    {$IFDEF TVK_OWNSOBJECTS}
+    Item := FItems[ FFirst + Index ].B;
+    {$ELSE}
+      {$IFDEF TVK_USEPOINTERS}
+    Slot := FItems[ FFirst + Index ];
+      {$ELSE}
+    Finalize( FItems[ FFirst + Index ] );
+      {$ENDIF}
+    {$ENDIF}
+    Last := FCount - 1;
+    If Index < FCount Div 2 Then Begin
+      If Index > 0 Then
+        Move( FItems[ FFirst ], FItems[ FFirst + 1 ], Index * SizeOf( FItems[ 0 ] ) );
+      FillChar( FItems[ FFirst ], SizeOf( FItems[ 0 ] ), 0 );
+      Inc( FFirst );
+    End { If }
+    Else Begin
+      If Index < Last Then
+        Move( FItems[ FFirst + Index + 1 ], FItems[ FFirst + Index ], ( Last - Index ) * SizeOf( FItems[ 0 ] ) );
+      FillChar( FItems[ FFirst + Last ], SizeOf( FItems[ 0 ] ), 0 );
+    End; { Else }
+    FCount := Last;
+    If FCount = 0 Then
+      FFirst := 0;
+    {$IFDEF TVK_OWNSOBJECTS}
+    Item.Free;
+    {$ENDIF}
+    {$IFDEF TVK_USEPOINTERS}
+    Dispose( Slot );
+    {$ENDIF}
+  End; { <!LISTCLASSNAME>.Delete }
+
+{+------------------------------------------------------------
+ | Procedure <!LISTCLASSNAME>.Clear
+ |
+ | Removes every item, the last first, freeing the items the
+ | list owns, and releases the slots.
+ +------------------------------------------------------------}
+Procedure <!LISTCLASSNAME>.Clear;
+  {$IFDEF TVK_OWNSOBJECTS}
+  Var
+    Item: <!DATATYPE>;
+  {$ENDIF}
+  Begin
+    {$IFDEF TVK_OWNSOBJECTS}
+    While FCount > 0 Do Begin
+      Dec( FCount );
+      Item := FItems[ FFirst + FCount ].B;
+      FItems[ FFirst + FCount ].B := Nil;
+      Item.Free;
+    End; { While }
+    {$ENDIF}
+    {$IFDEF TVK_USEPOINTERS}
+    While FCount > 0 Do Begin
+      Dec( FCount );
+      Dispose( FItems[ FFirst + FCount ] );
+    End; { While }
+    {$ENDIF}
+    FCount := 0;
+    FFirst := 0;
+    FItems := Nil;
+    FEqualItems := False;
+  End; { <!LISTCLASSNAME>.Clear }
+
+{+------------------------------------------------------------
+ | Function <!LISTCLASSNAME>.Get
+ |
+ | Property   : Items ( read )
+ | Error Conditions:
+ |   An invalid index raises EListError.
+ +------------------------------------------------------------}
+Function <!LISTCLASSNAME>.Get( Index: Integer ): <!DATATYPE>;
+  Begin
+    CheckIndex( Index );
+    {$IFDEF TVK_USEPOINTERS}
+    Result := FItems[ FFirst + Index ]^.B;
+    {$ELSE}
+    Result := FItems[ FFirst + Index ].B;
+    {$ENDIF}
+  End; { <!LISTCLASSNAME>.Get }
+
+{+------------------------------------------------------------
+ | Property Capacity
+ |
+ | The number of slots reserved. Less than Count raises
+ | EListError. Setting it moves the items to the start of
+ | the array.
+ +------------------------------------------------------------}
+Function <!LISTCLASSNAME>.GetCapacity: Integer;
+  Begin
+    Result := Length( FItems );
+  End; { <!LISTCLASSNAME>.GetCapacity }
+
+Procedure <!LISTCLASSNAME>.SetCapacity( Value: Integer );
+  Var
+    Vacated: Integer;
+  Begin
+    If Value < FCount Then
+      Raise EListError.CreateFmt( '<!LISTCLASSNAME> capacity (%d) below its count', [ Value ] );
+    If FFirst > 0 Then Begin
+      If FCount > 0 Then
+        Move( FItems[ FFirst ], FItems[ 0 ], FCount * SizeOf( FItems[ 0 ] ) );
+      { The slots that no item holds any more are cleared
+        without finalizing what moved out of them. }
+      If FFirst > FCount Then
+        Vacated := FFirst
+      Else
+        Vacated := FCount;
+      If FFirst + FCount > Vacated Then
+        FillChar( FItems[ Vacated ], ( FFirst + FCount - Vacated ) * SizeOf( FItems[ 0 ] ), 0 );
+      FFirst := 0;
+    End; { If }
+    SetLength( FItems, Value );
+  End; { <!LISTCLASSNAME>.SetCapacity }
+
+End { <!UNITNAME> }.

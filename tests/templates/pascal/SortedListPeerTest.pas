@@ -1,0 +1,574 @@
+{ Runs the same random operations on each generated sorted list and on a Generics.Collections
+  TList<Integer> of the items' keys kept in order with BinarySearch, and compares every result,
+  every exception and the whole contents after each step. A peer value is Key + 1000 * Serial and
+  compares by its key, so that the order of equal items (dupAccept puts a new one after them) is
+  checked wherever the item carries its serial. }
+Program SortedListPeerTest;
+
+Uses
+  SysUtils, Classes, Generics.Defaults, Generics.Collections,
+  ContainerItems, ContainerCheck, SortedInts, SortedNames, SortedRecs, SortedTracked;
+
+Type
+  TPeerList = {$IFDEF FPC_OBJFPC}specialize{$ENDIF} TList<Integer>;
+  TPeerComparer = {$IFDEF FPC_OBJFPC}specialize{$ENDIF} TComparer<Integer>;
+  TPeerComparison = {$IFDEF FPC_OBJFPC}specialize{$ENDIF} TComparisonFunc<Integer>;
+
+  { One generated list, seen through keys and serials. }
+  TSubject = Class
+  Public
+    Function Add( Key, Serial: Integer ): Integer; virtual; abstract;
+    Function Find( Key: Integer; Out Index: Integer ): Boolean; virtual; abstract;
+    Function IndexOf( Key: Integer ): Integer; virtual; abstract;
+    Procedure Delete( Index: Integer ); virtual; abstract;
+    Procedure Clear; virtual; abstract;
+    Function Count: Integer; virtual; abstract;
+    { The peer value of the item at Index, read through Items. }
+    Function ValueAt( Index: Integer ): Integer; virtual; abstract;
+    Procedure SetDuplicates( Policy: TDuplicates ); virtual; abstract;
+    Function Capacity: Integer; virtual; abstract;
+    Procedure SetCapacity( NewCapacity: Integer ); virtual; abstract;
+    { The objects that exist and must be the list's, or -1 where the items are no objects. }
+    Function Live: Integer; virtual;
+  End;
+
+  TIntSubject = Class( TSubject )
+  Public
+    List: TSortedIntList;
+    Constructor Create;
+    Destructor Destroy; override;
+    Function Add( Key, Serial: Integer ): Integer; override;
+    Function Find( Key: Integer; Out Index: Integer ): Boolean; override;
+    Function IndexOf( Key: Integer ): Integer; override;
+    Procedure Delete( Index: Integer ); override;
+    Procedure Clear; override;
+    Function Count: Integer; override;
+    Function ValueAt( Index: Integer ): Integer; override;
+    Procedure SetDuplicates( Policy: TDuplicates ); override;
+    Function Capacity: Integer; override;
+    Procedure SetCapacity( NewCapacity: Integer ); override;
+  End;
+
+  TNameSubject = Class( TSubject )
+  Public
+    List: TSortedNameList;
+    Constructor Create;
+    Destructor Destroy; override;
+    Function Add( Key, Serial: Integer ): Integer; override;
+    Function Find( Key: Integer; Out Index: Integer ): Boolean; override;
+    Function IndexOf( Key: Integer ): Integer; override;
+    Procedure Delete( Index: Integer ); override;
+    Procedure Clear; override;
+    Function Count: Integer; override;
+    Function ValueAt( Index: Integer ): Integer; override;
+    Procedure SetDuplicates( Policy: TDuplicates ); override;
+    Function Capacity: Integer; override;
+    Procedure SetCapacity( NewCapacity: Integer ); override;
+  End;
+
+  TRecSubject = Class( TSubject )
+  Public
+    List: TSortedRecList;
+    Constructor Create;
+    Destructor Destroy; override;
+    Function Add( Key, Serial: Integer ): Integer; override;
+    Function Find( Key: Integer; Out Index: Integer ): Boolean; override;
+    Function IndexOf( Key: Integer ): Integer; override;
+    Procedure Delete( Index: Integer ); override;
+    Procedure Clear; override;
+    Function Count: Integer; override;
+    Function ValueAt( Index: Integer ): Integer; override;
+    Procedure SetDuplicates( Policy: TDuplicates ); override;
+    Function Capacity: Integer; override;
+    Procedure SetCapacity( NewCapacity: Integer ); override;
+  End;
+
+  TTrackedSubject = Class( TSubject )
+  Public
+    List: TSortedTrackedList;
+    Constructor Create;
+    Destructor Destroy; override;
+    Function Add( Key, Serial: Integer ): Integer; override;
+    Function Find( Key: Integer; Out Index: Integer ): Boolean; override;
+    Function IndexOf( Key: Integer ): Integer; override;
+    Procedure Delete( Index: Integer ); override;
+    Procedure Clear; override;
+    Function Count: Integer; override;
+    Function ValueAt( Index: Integer ): Integer; override;
+    Procedure SetDuplicates( Policy: TDuplicates ); override;
+    Function Capacity: Integer; override;
+    Procedure SetCapacity( NewCapacity: Integer ); override;
+    Function Live: Integer; override;
+  End;
+
+Const
+  KeyRange = 200;
+
+Function TSubject.Live: Integer;
+  Begin
+    Result := -1;
+  End;
+
+{ Integer items: the item is its key. }
+Constructor TIntSubject.Create;
+  Begin
+    inherited Create;
+    List := TSortedIntList.Create;
+  End;
+Destructor TIntSubject.Destroy;
+  Begin
+    List.Free;
+    inherited Destroy;
+  End;
+Function TIntSubject.Add( Key, Serial: Integer ): Integer;
+  Begin
+    Result := List.Add( Key );
+  End;
+Function TIntSubject.Find( Key: Integer; Out Index: Integer ): Boolean;
+  Begin
+    Result := List.Find( Key, Index );
+  End;
+Function TIntSubject.IndexOf( Key: Integer ): Integer;
+  Begin
+    Result := List.IndexOf( Key );
+  End;
+Procedure TIntSubject.Delete( Index: Integer );
+  Begin
+    List.Delete( Index );
+  End;
+Procedure TIntSubject.Clear;
+  Begin
+    List.Clear;
+  End;
+Function TIntSubject.Count: Integer;
+  Begin
+    Result := List.Count;
+  End;
+Function TIntSubject.ValueAt( Index: Integer ): Integer;
+  Begin
+    Result := List[ Index ];
+  End;
+Procedure TIntSubject.SetDuplicates( Policy: TDuplicates );
+  Begin
+    List.Duplicates := Policy;
+  End;
+Function TIntSubject.Capacity: Integer;
+  Begin
+    Result := List.Capacity;
+  End;
+Procedure TIntSubject.SetCapacity( NewCapacity: Integer );
+  Begin
+    List.Capacity := NewCapacity;
+  End;
+
+{ String items: the name of the key, compared by CompareStr. }
+Constructor TNameSubject.Create;
+  Begin
+    inherited Create;
+    List := TSortedNameList.Create;
+  End;
+Destructor TNameSubject.Destroy;
+  Begin
+    List.Free;
+    inherited Destroy;
+  End;
+Function TNameSubject.Add( Key, Serial: Integer ): Integer;
+  Begin
+    Result := List.Add( NameOf( Key ) );
+  End;
+Function TNameSubject.Find( Key: Integer; Out Index: Integer ): Boolean;
+  Begin
+    Result := List.Find( NameOf( Key ), Index );
+  End;
+Function TNameSubject.IndexOf( Key: Integer ): Integer;
+  Begin
+    Result := List.IndexOf( NameOf( Key ) );
+  End;
+Procedure TNameSubject.Delete( Index: Integer );
+  Begin
+    List.Delete( Index );
+  End;
+Procedure TNameSubject.Clear;
+  Begin
+    List.Clear;
+  End;
+Function TNameSubject.Count: Integer;
+  Begin
+    Result := List.Count;
+  End;
+Function TNameSubject.ValueAt( Index: Integer ): Integer;
+  Var
+    Name: TName;
+  Begin
+    Name := List[ Index ];
+    Result := KeyOfName( Name );
+    If Name <> NameOf( Result ) Then
+      Raise Exception.Create( 'item ' + IntToStr( Index ) + ' is the damaged name ' + Name );
+  End;
+Procedure TNameSubject.SetDuplicates( Policy: TDuplicates );
+  Begin
+    List.Duplicates := Policy;
+  End;
+Function TNameSubject.Capacity: Integer;
+  Begin
+    Result := List.Capacity;
+  End;
+Procedure TNameSubject.SetCapacity( NewCapacity: Integer );
+  Begin
+    List.Capacity := NewCapacity;
+  End;
+
+{ Record items held as heap copies, ordered by a compare function; the serial rides along. }
+Constructor TRecSubject.Create;
+  Begin
+    inherited Create;
+    List := TSortedRecList.Create( {$IFDEF FPC_OBJFPC}@{$ENDIF}CompareRec );
+  End;
+Destructor TRecSubject.Destroy;
+  Begin
+    List.Free;
+    inherited Destroy;
+  End;
+Function TRecSubject.Add( Key, Serial: Integer ): Integer;
+  Begin
+    Result := List.Add( MakeRec( Key, Serial ) );
+  End;
+Function TRecSubject.Find( Key: Integer; Out Index: Integer ): Boolean;
+  Begin
+    Result := List.Find( MakeRec( Key, 0 ), Index );
+  End;
+Function TRecSubject.IndexOf( Key: Integer ): Integer;
+  Begin
+    Result := List.IndexOf( MakeRec( Key, 0 ) );
+  End;
+Procedure TRecSubject.Delete( Index: Integer );
+  Begin
+    List.Delete( Index );
+  End;
+Procedure TRecSubject.Clear;
+  Begin
+    List.Clear;
+  End;
+Function TRecSubject.Count: Integer;
+  Begin
+    Result := List.Count;
+  End;
+Function TRecSubject.ValueAt( Index: Integer ): Integer;
+  Var
+    Rec: TRec;
+  Begin
+    Rec := List[ Index ];
+    If ( Rec.Name <> NameOf( Rec.Key ) ) Or ( Rec.Weight <> Rec.Key / 4 ) Then
+      Raise Exception.Create( 'item ' + IntToStr( Index ) + ' is a damaged record' );
+    Result := Rec.Key + 1000 * Rec.Serial;
+  End;
+Procedure TRecSubject.SetDuplicates( Policy: TDuplicates );
+  Begin
+    List.Duplicates := Policy;
+  End;
+Function TRecSubject.Capacity: Integer;
+  Begin
+    Result := List.Capacity;
+  End;
+Procedure TRecSubject.SetCapacity( NewCapacity: Integer );
+  Begin
+    List.Capacity := NewCapacity;
+  End;
+
+{ Objects that the list owns. An object that Add does not take stays ours and is freed here. }
+Constructor TTrackedSubject.Create;
+  Begin
+    inherited Create;
+    List := TSortedTrackedList.Create;
+  End;
+Destructor TTrackedSubject.Destroy;
+  Begin
+    List.Free;
+    inherited Destroy;
+  End;
+Function TTrackedSubject.Add( Key, Serial: Integer ): Integer;
+  Var
+    Item: TTracked;
+  Begin
+    Item := TTracked.Create( Key, Serial );
+    Try
+      Result := List.Add( Item );
+    Except
+      Item.Free;
+      Raise;
+    End;
+    If Result < 0 Then
+      Item.Free;
+  End;
+Function TTrackedSubject.Find( Key: Integer; Out Index: Integer ): Boolean;
+  Var
+    Probe: TTracked;
+  Begin
+    Probe := TTracked.Create( Key, 0 );
+    Try
+      Result := List.Find( Probe, Index );
+    Finally
+      Probe.Free;
+    End;
+  End;
+Function TTrackedSubject.IndexOf( Key: Integer ): Integer;
+  Var
+    Probe: TTracked;
+  Begin
+    Probe := TTracked.Create( Key, 0 );
+    Try
+      Result := List.IndexOf( Probe );
+    Finally
+      Probe.Free;
+    End;
+  End;
+Procedure TTrackedSubject.Delete( Index: Integer );
+  Begin
+    List.Delete( Index );
+  End;
+Procedure TTrackedSubject.Clear;
+  Begin
+    List.Clear;
+  End;
+Function TTrackedSubject.Count: Integer;
+  Begin
+    Result := List.Count;
+  End;
+Function TTrackedSubject.ValueAt( Index: Integer ): Integer;
+  Begin
+    Result := List[ Index ].Key + 1000 * List[ Index ].Serial;
+  End;
+Procedure TTrackedSubject.SetDuplicates( Policy: TDuplicates );
+  Begin
+    List.Duplicates := Policy;
+  End;
+Function TTrackedSubject.Capacity: Integer;
+  Begin
+    Result := List.Capacity;
+  End;
+Procedure TTrackedSubject.SetCapacity( NewCapacity: Integer );
+  Begin
+    List.Capacity := NewCapacity;
+  End;
+Function TTrackedSubject.Live: Integer;
+  Begin
+    Result := TrackedLive;
+  End;
+
+Function CompareKeys( Constref A, B: Integer ): Integer;
+  Begin
+    Result := Ord( A Mod 1000 > B Mod 1000 ) - Ord( A Mod 1000 < B Mod 1000 );
+  End;
+
+Const
+  PolicyNames: Array[ TDuplicates ] Of AnsiString = ( 'dupIgnore', 'dupAccept', 'dupError' );
+
+{ Runs Steps random operations on Subject and on a peer list; WithSerial says whether the
+  subject's values carry the serial. The subject starts with the policy Policy. }
+Procedure Run( Const Name: AnsiString; Subject: TSubject; WithSerial: Boolean; Policy: TDuplicates;
+               Steps: Integer );
+  Var
+    Peer: TPeerList;
+    Step, Op, Key, Serial, Pick, NewCapacity, I, Lo, Hi, Expected, Actual: Integer;
+    Found, ActualFound: Boolean;
+    At: SizeInt;
+    Raised, Want: AnsiString;
+    Comparison: TPeerComparison;
+
+  Procedure CheckRaised( Const Fragment: AnsiString );
+    Begin
+      If Fragment = '' Then Begin
+        If Raised <> '' Then
+          Fail( Name, Step, 'raised ' + Raised );
+      End
+      Else If ( Pos( 'EListError: ', Raised ) <> 1 ) Or ( Pos( Fragment, Raised ) = 0 ) Then
+        Fail( Name, Step, 'raised "' + Raised + '", expected EListError with "' + Fragment + '"' );
+    End;
+
+  Procedure CheckContents;
+    Var
+      J, Wanted: Integer;
+    Begin
+      CheckInt( Name, Step, 'Count', Subject.Count, Peer.Count );
+      If ( Subject.Live >= 0 ) Then
+        CheckInt( Name, Step, 'the live objects', Subject.Live, Subject.Count );
+      For J := 0 To Peer.Count - 1 Do Begin
+        Wanted := Peer[ J ];
+        If Not WithSerial Then
+          Wanted := Wanted Mod 1000;
+        { The message is built only when the item differs: this runs for every item at every step. }
+        If Subject.ValueAt( J ) <> Wanted Then
+          CheckInt( Name, Step, 'item ' + IntToStr( J ), Subject.ValueAt( J ), Wanted );
+      End;
+    End;
+
+  Begin
+    Comparison := {$IFDEF FPC_OBJFPC}@{$ENDIF}CompareKeys;
+    Peer := TPeerList.Create( TPeerComparer.Construct( Comparison ) );
+    Try
+      Serial := 0;
+      For Step := 1 To Steps Do Begin
+        Op := NextRandom( 1000 );
+        Key := NextRandom( KeyRange );
+        { Where Key is, or would go: Lo .. Hi - 1 are the items equal to it. }
+        { TList<T>.BinarySearch reads an item even of an empty list. }
+        Found := ( Peer.Count > 0 ) And Peer.BinarySearch( Key, At );
+        If Found Then Begin
+          Lo := At;
+          While ( Lo > 0 ) And ( Peer[ Lo - 1 ] Mod 1000 = Key ) Do
+            Dec( Lo );
+          Hi := At;
+          While ( Hi < Peer.Count ) And ( Peer[ Hi ] Mod 1000 = Key ) Do
+            Inc( Hi );
+        End
+        Else Begin
+          Lo := 0;
+          While ( Lo < Peer.Count ) And ( Peer[ Lo ] Mod 1000 < Key ) Do
+            Inc( Lo );
+          Hi := Lo;
+        End;
+        Pick := NextRandom( Peer.Count + 4 ) - 2;
+        NewCapacity := Peer.Count - 3 + NextRandom( 20 );
+        { The exception that the step must raise, if any. }
+        Want := '';
+        If ( Op < 450 ) And Found And ( Policy = dupError ) Then
+          Want := 'Duplicate item'
+        Else If ( Op >= 700 ) And ( Op < 900 ) And ( ( Pick < 0 ) Or ( Pick >= Peer.Count ) ) Then
+          Want := 'out of bounds'
+        Else If ( Op >= 950 ) And ( Op < 997 ) And ( NewCapacity < Peer.Count ) Then
+          Want := 'below its count';
+        Raised := '';
+        Try
+          If Op < 450 Then Begin
+            Inc( Serial );
+            Actual := Subject.Add( Key, Serial );
+            If Not Found Or ( Policy = dupAccept ) Then Begin
+              CheckInt( Name, Step, 'Add( ' + IntToStr( Key ) + ' )', Actual, Hi );
+              Peer.Insert( Hi, Key + 1000 * Serial );
+            End
+            Else If Policy = dupIgnore Then
+              CheckInt( Name, Step, 'Add( ' + IntToStr( Key ) + ' ) of a duplicate', Actual, -1 )
+            Else
+              Fail( Name, Step, 'Add( ' + IntToStr( Key ) + ' ) of a duplicate under dupError returned '
+                                + IntToStr( Actual ) );
+          End
+          Else If Op < 600 Then Begin
+            ActualFound := Subject.Find( Key, I );
+            If ActualFound <> Found Then
+              Fail( Name, Step, 'Find( ' + IntToStr( Key ) + ' ) gave ' + BoolToStr( ActualFound, True ) );
+            CheckInt( Name, Step, 'the index of Find( ' + IntToStr( Key ) + ' )', I, Lo );
+          End
+          Else If Op < 700 Then Begin
+            If Found Then
+              Expected := Lo
+            Else
+              Expected := -1;
+            CheckInt( Name, Step, 'IndexOf( ' + IntToStr( Key ) + ' )', Subject.IndexOf( Key ), Expected );
+          End
+          Else If Op < 850 Then Begin
+            Subject.Delete( Pick );
+            If Want = '' Then
+              Peer.Delete( Pick );
+          End
+          Else If Op < 900 Then Begin
+            Actual := Subject.ValueAt( Pick );
+            If Want = '' Then Begin
+              Expected := Peer[ Pick ];
+              If Not WithSerial Then
+                Expected := Expected Mod 1000;
+              CheckInt( Name, Step, 'Items[ ' + IntToStr( Pick ) + ' ]', Actual, Expected );
+            End;
+          End
+          Else If Op < 950 Then Begin
+            Policy := TDuplicates( NextRandom( 3 ) );
+            Subject.SetDuplicates( Policy );
+          End
+          Else If Op < 997 Then Begin
+            Subject.SetCapacity( NewCapacity );
+            CheckInt( Name, Step, 'Capacity', Subject.Capacity, NewCapacity );
+          End
+          Else Begin
+            Subject.Clear;
+            Peer.Clear;
+          End;
+        Except
+          On E: Exception Do
+            Raised := Describe( E );
+        End;
+        If ( Want <> '' ) And ( Raised = '' ) Then
+          Fail( Name, Step, 'raised nothing, expected "' + Want + '" (operation ' + IntToStr( Op )
+                            + ', policy ' + PolicyNames[ Policy ] + ')' );
+        CheckRaised( Want );
+        CheckContents;
+      End; { For }
+    Finally
+      Peer.Free;
+    End;
+    WriteLn( Name, ': ', Steps, ' operations agree with TList<Integer>' );
+  End;
+
+{ The compare function of a list that holds items cannot change, and there is no list without one. }
+Procedure CheckCompareProperty;
+  Var
+    List: TSortedRecList;
+    Raised: AnsiString;
+  Begin
+    Raised := '';
+    Try
+      TSortedRecList.Create( Nil ).Free;
+    Except
+      On E: Exception Do
+        Raised := Describe( E );
+    End;
+    If Pos( 'needs a compare function', Raised ) = 0 Then
+      Fail( 'SortedRecs', 0, 'Create( nil ) raised "' + Raised + '"' );
+    List := TSortedRecList.Create( {$IFDEF FPC_OBJFPC}@{$ENDIF}CompareRec );
+    Try
+      List.Compare := {$IFDEF FPC_OBJFPC}@{$ENDIF}CompareRec;
+      List.Add( MakeRec( 1, 1 ) );
+      Raised := '';
+      Try
+        List.Compare := {$IFDEF FPC_OBJFPC}@{$ENDIF}CompareRec;
+      Except
+        On E: Exception Do
+          Raised := Describe( E );
+      End;
+      If Pos( 'cannot change', Raised ) = 0 Then
+        Fail( 'SortedRecs', 0, 'changing the compare function of a list with items raised "' + Raised + '"' );
+      CheckInt( 'SortedRecs', 0, 'Count after the refused change', List.Count, 1 );
+    Finally
+      List.Free;
+    End;
+  End;
+
+Var
+  Subject: TSubject;
+Begin
+  Reseed( 20261231 );
+  Subject := TIntSubject.Create;
+  Try
+    Run( 'SortedInts', Subject, False, dupAccept, 30000 );
+  Finally
+    Subject.Free;
+  End;
+  Subject := TNameSubject.Create;
+  Try
+    Run( 'SortedNames', Subject, False, dupIgnore, 30000 );
+  Finally
+    Subject.Free;
+  End;
+  Subject := TRecSubject.Create;
+  Try
+    Run( 'SortedRecs', Subject, True, dupError, 30000 );
+  Finally
+    Subject.Free;
+  End;
+  Subject := TTrackedSubject.Create;
+  Try
+    Run( 'SortedTracked', Subject, True, dupAccept, 30000 );
+  Finally
+    Subject.Free;
+  End;
+  CheckInt( 'SortedTracked', 0, 'the objects left after the list was freed', TrackedLive, 0 );
+  CheckCompareProperty;
+End.

@@ -1,0 +1,152 @@
+{ Runs generated stacks of four item types (Integer, AnsiString, a record larger than a pointer,
+  owned objects) side by side with Free Pascal's generic TStack<T>, 30000 random operations
+  each, with a fixed seed. Exits with code 1 and the operation that differed on the first
+  disagreement. Compiles in Delphi and ObjFPC mode. }
+Program StackPeerTest;
+{$IFDEF FPC_OBJFPC}
+{$H+}
+{$ENDIF}
+{$MACRO ON}
+
+Uses
+  Classes, SysUtils, Generics.Collections, StackQueueItems,
+  IntStacks, StrStacks, RecStacks, ObjStacks;
+
+Type
+{$IFDEF FPC_OBJFPC}
+  TPeerInts = specialize TStack<Integer>;
+  TPeerStrs = specialize TStack<AnsiString>;
+  TPeerRecs = specialize TStack<TBigRec>;
+  TPeerObjs = specialize TObjectStack<TCounted>;
+{$ELSE}
+  TPeerInts = TStack<Integer>;
+  TPeerStrs = TStack<AnsiString>;
+  TPeerRecs = TStack<TBigRec>;
+  TPeerObjs = TObjectStack<TCounted>;
+{$ENDIF}
+
+Var
+  Seed: LongWord = 20261231;
+
+{ A fixed sequence (xorshift32), the same on every run and with every compiler version. }
+Function NextRandom( Range: Integer ): Integer;
+  Begin
+    Seed := Seed Xor ( Seed Shl 13 );
+    Seed := Seed Xor ( Seed Shr 17 );
+    Seed := Seed Xor ( Seed Shl 5 );
+    Result := Integer( Seed Mod LongWord( Range ) );
+  End;
+
+Function MakeInt( Value: Integer ): Integer;
+  Begin
+    Result := Value;
+  End;
+
+Function SameInt( A, B: Integer ): Boolean;
+  Begin
+    Result := A = B;
+  End;
+
+Function MakeStr( Value: Integer ): AnsiString;
+  Begin
+    Result := 'item ' + IntToStr( Value );
+  End;
+
+Function SameStr( Const A, B: AnsiString ): Boolean;
+  Begin
+    Result := A = B;
+  End;
+
+Function ShowStr( Const A: AnsiString ): String;
+  Begin
+    Result := '"' + A + '"';
+  End;
+
+Function MakeRec( Value: Integer ): TBigRec;
+  Var
+    i: Integer;
+  Begin
+    Result.Id := Value;
+    Result.Name := 'record ' + IntToStr( Value );
+    For i := 0 To High( Result.Weights ) Do
+      Result.Weights[ i ] := Value * 0.5 + i;
+  End;
+
+Function SameRec( Const A, B: TBigRec ): Boolean;
+  Var
+    i: Integer;
+  Begin
+    Result := ( A.Id = B.Id ) And ( A.Name = B.Name );
+    For i := 0 To High( A.Weights ) Do
+      Result := Result And ( A.Weights[ i ] = B.Weights[ i ] );
+  End;
+
+Function ShowRec( Const A: TBigRec ): String;
+  Begin
+    Result := Format( '(%d, "%s", %g)', [ A.Id, A.Name, A.Weights[ 3 ] ] );
+  End;
+
+Function MakeObj( Value: Integer ): TCounted;
+  Begin
+    Result := TCounted.Create( Value );
+  End;
+
+Function SameObj( A, B: TCounted ): Boolean;
+  Begin
+    Result := A.Id = B.Id;
+  End;
+
+Function ShowObj( A: TCounted ): String;
+  Begin
+    Result := 'object ' + IntToStr( A.Id );
+  End;
+
+{$DEFINE PUT:=Push}
+{$DEFINE TAKE:=Pop}
+{$DEFINE KIND:='Stack'}
+{$DEFINE OURS_ERROR:=EListError}
+
+{$DEFINE RUN_PROC:=RunInts}
+{$DEFINE OURS_CLASS:=TIntStack}
+{$DEFINE PEER_CLASS:=TPeerInts}
+{$DEFINE ITEM:=Integer}
+{$DEFINE MAKE_ITEM:=MakeInt}
+{$DEFINE SAME_ITEM:=SameInt}
+{$DEFINE SHOW_ITEM:=IntToStr}
+{$I StackQueuePeer.inc}
+
+{$DEFINE RUN_PROC:=RunStrs}
+{$DEFINE OURS_CLASS:=TStrStack}
+{$DEFINE PEER_CLASS:=TPeerStrs}
+{$DEFINE ITEM:=AnsiString}
+{$DEFINE MAKE_ITEM:=MakeStr}
+{$DEFINE SAME_ITEM:=SameStr}
+{$DEFINE SHOW_ITEM:=ShowStr}
+{$I StackQueuePeer.inc}
+
+{$DEFINE RUN_PROC:=RunRecs}
+{$DEFINE OURS_CLASS:=TRecStack}
+{$DEFINE PEER_CLASS:=TPeerRecs}
+{$DEFINE ITEM:=TBigRec}
+{$DEFINE MAKE_ITEM:=MakeRec}
+{$DEFINE SAME_ITEM:=SameRec}
+{$DEFINE SHOW_ITEM:=ShowRec}
+{$I StackQueuePeer.inc}
+
+{$DEFINE OWNING}
+{$DEFINE RUN_PROC:=RunObjs}
+{$DEFINE OURS_CLASS:=TObjStack}
+{$DEFINE PEER_CLASS:=TPeerObjs}
+{$DEFINE ITEM:=TCounted}
+{$DEFINE MAKE_ITEM:=MakeObj}
+{$DEFINE SAME_ITEM:=SameObj}
+{$DEFINE SHOW_ITEM:=ShowObj}
+{$I StackQueuePeer.inc}
+{$UNDEF OWNING}
+
+Begin
+  RunInts( 30000, 'Integer' );
+  RunStrs( 30000, 'AnsiString' );
+  RunRecs( 30000, 'TBigRec' );
+  RunObjs( 30000, 'owned TCounted' );
+End.

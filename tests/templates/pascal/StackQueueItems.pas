@@ -1,0 +1,40 @@
+{ Item types of the stack and queue peer tests: a record larger than a pointer with managed
+  fields, and a class that counts its live instances, so that a test sees every object that an
+  owning container frees, or fails to free. }
+Unit StackQueueItems;
+Interface
+
+Type
+  TBigRec = Record
+    Id: Integer;
+    Name: AnsiString;
+    Weights: Array[ 0..3 ] Of Double;
+  End;
+
+  TCounted = Class
+  Public
+    Id: Integer;
+    Constructor Create( AId: Integer );
+    Destructor Destroy; Override;
+  End;
+
+Var
+  { Instances of TCounted constructed and not yet destroyed. }
+  LiveCounted: Integer = 0;
+
+Implementation
+
+Constructor TCounted.Create( AId: Integer );
+  Begin
+    Inherited Create;
+    Id := AId;
+    Inc( LiveCounted );
+  End;
+
+Destructor TCounted.Destroy;
+  Begin
+    Dec( LiveCounted );
+    Inherited Destroy;
+  End;
+
+End.
