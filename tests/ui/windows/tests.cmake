@@ -9,7 +9,8 @@ set(wine_x11_prefix ${TARVICK_WINEPREFIX}-x11)
 set(wine_x11 /usr/bin/env WINEPREFIX=${wine_x11_prefix} WINEDEBUG=-all "WINEDLLOVERRIDES=mscoree,mshtml="
              LC_ALL=C.UTF-8 ${TARVICK_WINE})
 add_test(NAME ui.wine_prefix_x11
-         COMMAND ${PROJECT_SOURCE_DIR}/tests/support/wine_prefix.sh ${wine_x11_prefix} ${CMAKE_BINARY_DIR}/drive-d)
+         COMMAND ${PROJECT_SOURCE_DIR}/tests/support/wine_prefix.sh ${wine_x11_prefix} ${CMAKE_BINARY_DIR}/drive-d
+                 tst_mainform.exe tst_message_dialog.exe)
 set_tests_properties(ui.wine_prefix_x11 PROPERTIES FIXTURES_SETUP wine_x11 RESOURCE_LOCK wine_prefix_x11)
 
 set(wine_xvfb_env "LC_ALL=C.UTF-8" "TZ=UTC" "TARVICK_EXPECT_SCREEN=1024x768" "WINEPREFIX=${wine_x11_prefix}")
