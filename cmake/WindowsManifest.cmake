@@ -1,7 +1,7 @@
 # Windows programs carry an application manifest (cmake/windows/tarvick.manifest) that declares
 # them long-path aware: with long paths enabled on the system, paths of more than 260
 # characters then work without a "\\?\" prefix. They also carry a version resource
-# (tarvick_windows_version_info).
+# (tarvick_windows_version_info) and the program icon (tarvick_windows_icon).
 if(WIN32 AND NOT MSVC)
   enable_language(RC)
 endif()
@@ -60,4 +60,16 @@ function(tarvick_windows_version_info target description)
   set(rc ${CMAKE_CURRENT_BINARY_DIR}/${target}_version.rc)
   configure_file(${PROJECT_SOURCE_DIR}/cmake/windows/version.rc.in ${rc} @ONLY)
   target_sources(${target} PRIVATE ${rc})
+endfunction()
+
+# Gives a Windows program the Tarvick icon as its first icon resource, which Explorer, the Start
+# menu and the "Open with" list show for the program file.
+function(tarvick_windows_icon target)
+  if(NOT WIN32)
+    return()
+  endif()
+  set(rc ${CMAKE_CURRENT_BINARY_DIR}/${target}_icon.rc)
+  file(GENERATE OUTPUT ${rc} CONTENT "1 ICON \"${PROJECT_SOURCE_DIR}/packaging/icons/tarvick.ico\"\n")
+  target_sources(${target} PRIVATE ${rc})
+  set_source_files_properties(${rc} PROPERTIES OBJECT_DEPENDS ${PROJECT_SOURCE_DIR}/packaging/icons/tarvick.ico)
 endfunction()

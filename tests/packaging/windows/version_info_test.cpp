@@ -1,5 +1,6 @@
 // Reads the version resource of the built programs back as Windows reads it (GetFileVersionInfoW
-// and VerQueryValueW), the way Explorer's Properties and Task Manager do.
+// and VerQueryValueW), the way Explorer's Properties and Task Manager do, and the icon that
+// Explorer shows for the program file.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -123,6 +124,27 @@ TEST(VersionInfo, TranslationNamesTheStringBlock) {
     const auto* words = static_cast<const WORD*>(value);
     EXPECT_EQ(words[0], 0x0409);
     EXPECT_EQ(words[1], 1200);
+  }
+}
+
+// Explorer shows a program file's first icon group; ExtractIconExW counts a file's icons so.
+TEST(ProgramIcon, EveryProgramCarriesTheIcon) {
+  for (const Program& program : BuiltPrograms()) {
+    SCOPED_TRACE(program.name);
+    const std::wstring path = Widen(program.path);
+    EXPECT_EQ(ExtractIconExW(path.c_str(), -1, nullptr, nullptr, 0), 1u);
+    HICON large = nullptr;
+    ASSERT_EQ(ExtractIconExW(path.c_str(), 0, &large, nullptr, 1), 1u);
+    ASSERT_NE(large, nullptr);
+    ICONINFO info{};
+    EXPECT_TRUE(GetIconInfo(large, &info));
+    if (info.hbmColor != nullptr) {
+      DeleteObject(info.hbmColor);
+    }
+    if (info.hbmMask != nullptr) {
+      DeleteObject(info.hbmMask);
+    }
+    DestroyIcon(large);
   }
 }
 
