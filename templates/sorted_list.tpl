@@ -85,15 +85,14 @@ Type
   End;
   {$IFDEF TVK_USEPOINTERS}
   <!LISTCLASSNAME>SlotPtr = ^<!LISTCLASSNAME>Slot;
+  <!LISTCLASSNAME>Slots = Array Of <!LISTCLASSNAME>SlotPtr;
+  {$ELSE}
+  <!LISTCLASSNAME>Slots = Array Of <!LISTCLASSNAME>Slot;
   {$ENDIF}
 
   <!LISTCLASSNAME> = Class
   Private
-    {$IFDEF TVK_USEPOINTERS}
-    FItems: Array Of <!LISTCLASSNAME>SlotPtr;
-    {$ELSE}
-    FItems: Array Of <!LISTCLASSNAME>Slot;
-    {$ENDIF}
+    FItems: <!LISTCLASSNAME>Slots;
     { The items are FItems[ FFirst ] .. FItems[ FFirst + FCount
       - 1 ]; every other slot is cleared. A deletion moves the
       items on the shorter side of the gap, so that room opens
@@ -111,8 +110,9 @@ Type
     Function  Get( Index: Integer ): <!DATATYPE>;
     Function  GetCapacity: Integer;
     Procedure SetCapacity( Value: Integer );
-    Function  Search( Const A: <!DATATYPE>; AfterEqual: Boolean;
+    Function  Search( Const A: <!DATATYPE>; AfterEqual: Boolean; From: Integer;
                       Out Index: Integer ): Boolean;
+    Procedure SortSlots( Var Slots: <!LISTCLASSNAME>Slots );
     Procedure CheckIndex( Index: Integer );
 
   Public
@@ -124,6 +124,7 @@ Type
     Destructor Destroy; override;
 
     Function  Add( Const Item: <!DATATYPE> ): Integer;
+    Function  AddItems( Const Items: Array Of <!DATATYPE> ): Integer;
     Function  Find( Const Item: <!DATATYPE>; Out Index: Integer ): Boolean;
     Function  IndexOf( Const Item: <!DATATYPE> ): Integer;
     Procedure Delete( Index: Integer );
@@ -139,6 +140,25 @@ Type
   End;
 
 Implementation
+
+Type
+  { A slot seen under another name: the comparison calls the
+    first of two items A, and the slots' bytes move without
+    counting references. }
+  <!LISTCLASSNAME>Probe = Record
+    A: <!DATATYPE>;
+  End;
+  <!LISTCLASSNAME>ProbePtr = ^<!LISTCLASSNAME>Probe;
+  <!LISTCLASSNAME>SlotRef = ^<!LISTCLASSNAME>Slot;
+  {$IFDEF TVK_USEPOINTERS}
+  <!LISTCLASSNAME>Raw = Pointer;
+  {$ELSE}
+  <!LISTCLASSNAME>Raw = Record
+    Bytes: Array[ 0 .. SizeOf( <!LISTCLASSNAME>Slot ) - 1 ] Of Byte;
+  End;
+  {$ENDIF}
+  <!LISTCLASSNAME>Raws = Array[ 0 .. MaxInt Div SizeOf( <!LISTCLASSNAME>Raw ) - 1 ] Of <!LISTCLASSNAME>Raw;
+  <!LISTCLASSNAME>RawsPtr = ^<!LISTCLASSNAME>Raws;
 
 {+------------------------------------------------------------
  | Constructor <!LISTCLASSNAME>.Create
@@ -207,19 +227,21 @@ Procedure <!LISTCLASSNAME>.CheckIndex( Index: Integer );
  |
  | Returns    : whether an item equal to A is in the list.
  | Description:
- |   Binary search. Index is the first position whose item
- |   does not come before A, or, with AfterEqual, the first
- |   position whose item comes after A: where A is inserted.
+ |   Binary search among the items from index From on, which
+ |   must not come after A. Index is the first position whose
+ |   item does not come before A, or, with AfterEqual, the
+ |   first position whose item comes after A: where A is
+ |   inserted.
  |   While no two items are equal, the first equal item found
  |   is the only one, and the search stops there.
  +------------------------------------------------------------}
-Function <!LISTCLASSNAME>.Search( Const A: <!DATATYPE>; AfterEqual: Boolean;
+Function <!LISTCLASSNAME>.Search( Const A: <!DATATYPE>; AfterEqual: Boolean; From: Integer;
                                   Out Index: Integer ): Boolean;
   Var
     Lo, Hi, Mid, C: Integer;
   Begin
     Result := False;
-    Lo := 0;
+    Lo := From;
     Hi := FCount - 1;
     While Lo <= Hi Do Begin
       Mid := ( Lo + Hi ) Shr 1;
@@ -256,6 +278,122 @@ Function <!LISTCLASSNAME>.Search( Const A: <!DATATYPE>; AfterEqual: Boolean;
   End; { <!LISTCLASSNAME>.Search }
 
 {+------------------------------------------------------------
+ | Procedure <!LISTCLASSNAME>.SortSlots
+ |
+ | Description:
+ |   Orders Slots, keeping equal items in the order they had:
+ |   runs of a few items are sorted by insertion, then merged
+ |   in pairs through a buffer of bytes. Items move only
+ |   between comparisons, and every item is in Slots whenever
+ |   the comparison runs, so that an exception it raises
+ |   leaves Slots holding each item once.
+ +------------------------------------------------------------}
+Procedure <!LISTCLASSNAME>.SortSlots( Var Slots: <!LISTCLASSNAME>Slots );
+  Const
+    RunLength = 16;
+  Var
+    Total, Lo, Mid, Hi, L, R, W, Width, C: Integer;
+    Raws, Buf: <!LISTCLASSNAME>RawsPtr;
+    Scratch: Array Of Byte;
+    Held: <!LISTCLASSNAME>Raw;
+  Begin
+    Total := Length( Slots );
+    If Total < 2 Then
+      Exit;
+    Raws := <!LISTCLASSNAME>RawsPtr( @Slots[ 0 ] );
+    Lo := 0;
+    While Lo < Total Do Begin
+      Hi := Lo + RunLength;
+      If Hi > Total Then
+        Hi := Total;
+      For R := Lo + 1 To Hi - 1 Do Begin
+        { W becomes the first place whose item comes after
+          item R, among the sorted ones before it. }
+        W := R;
+        Repeat
+          {$IFDEF TVK_USEPOINTERS}
+          With <!LISTCLASSNAME>ProbePtr( Raws^[ R ] )^, <!LISTCLASSNAME>SlotRef( Raws^[ W - 1 ] )^ Do
+          {$ELSE}
+          With <!LISTCLASSNAME>ProbePtr( @Raws^[ R ] )^, <!LISTCLASSNAME>SlotRef( @Raws^[ W - 1 ] )^ Do
+          {$ENDIF}
+            {$IFDEF TVK_USECOMPAREPROC}
+            C := FCompare( A, B );
+            {$ELSE}
+            C := <!COMPARE>;
+            {$ENDIF}
+          If C >= 0 Then
+            Break;
+          Dec( W );
+        Until W = Lo;
+        If W < R Then Begin
+          Held := Raws^[ R ];
+          Move( Raws^[ W ], Raws^[ W + 1 ], ( R - W ) * SizeOf( <!LISTCLASSNAME>Raw ) );
+          Raws^[ W ] := Held;
+        End; { If }
+      End; { For }
+      Lo := Hi;
+    End; { While }
+    If Total <= RunLength Then
+      Exit;
+    SetLength( Scratch, Total * SizeOf( <!LISTCLASSNAME>Raw ) );
+    Buf := <!LISTCLASSNAME>RawsPtr( @Scratch[ 0 ] );
+    Width := RunLength;
+    While Width < Total Do Begin
+      Lo := 0;
+      While Lo + Width < Total Do Begin
+        Mid := Lo + Width;
+        Hi := Mid + Width;
+        If Hi > Total Then
+          Hi := Total;
+        { Two runs already in order need no merge. }
+        {$IFDEF TVK_USEPOINTERS}
+        With <!LISTCLASSNAME>ProbePtr( Raws^[ Mid - 1 ] )^, <!LISTCLASSNAME>SlotRef( Raws^[ Mid ] )^ Do
+        {$ELSE}
+        With <!LISTCLASSNAME>ProbePtr( @Raws^[ Mid - 1 ] )^, <!LISTCLASSNAME>SlotRef( @Raws^[ Mid ] )^ Do
+        {$ENDIF}
+          {$IFDEF TVK_USECOMPAREPROC}
+          C := FCompare( A, B );
+          {$ELSE}
+          C := <!COMPARE>;
+          {$ENDIF}
+        If C > 0 Then Begin
+          L := Lo;
+          R := Mid;
+          W := Lo;
+          Repeat
+            {$IFDEF TVK_USEPOINTERS}
+            With <!LISTCLASSNAME>ProbePtr( Raws^[ L ] )^, <!LISTCLASSNAME>SlotRef( Raws^[ R ] )^ Do
+            {$ELSE}
+            With <!LISTCLASSNAME>ProbePtr( @Raws^[ L ] )^, <!LISTCLASSNAME>SlotRef( @Raws^[ R ] )^ Do
+            {$ENDIF}
+              {$IFDEF TVK_USECOMPAREPROC}
+              C := FCompare( A, B );
+              {$ELSE}
+              C := <!COMPARE>;
+              {$ENDIF}
+            If C > 0 Then Begin
+              Buf^[ W ] := Raws^[ R ];
+              Inc( R );
+            End { If }
+            Else Begin
+              Buf^[ W ] := Raws^[ L ];
+              Inc( L );
+            End; { Else }
+            Inc( W );
+          Until ( L = Mid ) Or ( R = Hi );
+          { What is left of the right run is in its place; what
+            is left of the left one goes to the end. }
+          If L < Mid Then
+            Move( Raws^[ L ], Raws^[ Hi - ( Mid - L ) ], ( Mid - L ) * SizeOf( <!LISTCLASSNAME>Raw ) );
+          Move( Buf^[ Lo ], Raws^[ Lo ], ( W - Lo ) * SizeOf( <!LISTCLASSNAME>Raw ) );
+        End; { If }
+        Lo := Hi;
+      End; { While }
+      Width := 2 * Width;
+    End; { While }
+  End; { <!LISTCLASSNAME>.SortSlots }
+
+{+------------------------------------------------------------
  | Function <!LISTCLASSNAME>.Add
  |
  | Parameters :
@@ -275,7 +413,7 @@ Function <!LISTCLASSNAME>.Add( Const Item: <!DATATYPE> ): Integer;
     Slot: <!LISTCLASSNAME>SlotPtr;
     {$ENDIF}
   Begin
-    If Search( Item, FDuplicates = dupAccept, Index ) Then Begin
+    If Search( Item, FDuplicates = dupAccept, 0, Index ) Then Begin
       If FDuplicates = dupError Then
         Raise EListError.Create( 'Duplicate item: this <!LISTCLASSNAME> does not accept duplicates' );
       If FDuplicates = dupIgnore Then Begin
@@ -321,6 +459,134 @@ Function <!LISTCLASSNAME>.Add( Const Item: <!DATATYPE> ): Integer;
   End; { <!LISTCLASSNAME>.Add }
 
 {+------------------------------------------------------------
+ | Function <!LISTCLASSNAME>.AddItems
+ |
+ | Parameters :
+ |   Items: the items to add; with the use-pointers option
+ |          copies of them are stored.
+ | Returns    : the number of items added.
+ | Description:
+ |   Leaves the list as Add of each item in turn would, in
+ |   time that grows as n log n: the items are sorted once,
+ |   keeping equal ones in their order, and merged with the
+ |   list. Under dupIgnore an item equal to one in the list
+ |   or to an earlier one of Items is left out (an object
+ |   left out stays the caller's, as with Add).
+ | Error Conditions:
+ |   Under dupError, an item equal to one in the list or to
+ |   another one of Items raises EListError, and none is
+ |   added. An exception of the comparison adds none either.
+ +------------------------------------------------------------}
+Function <!LISTCLASSNAME>.AddItems( Const Items: Array Of <!DATATYPE> ): Integer;
+  Var
+    Slots: <!LISTCLASSNAME>Slots;
+    Raws: <!LISTCLASSNAME>RawsPtr;
+    { The place in the list of each sorted item, or -1 for
+      one left out. }
+    Places: Array Of Integer;
+    Total, I, From, Src, Dst, Run, C: Integer;
+    Equal, AnyEqual: Boolean;
+  Begin
+    Result := 0;
+    Total := Length( Items );
+    If Total = 0 Then
+      Exit;
+    SetLength( Slots, Total );
+    SetLength( Places, Total );
+    AnyEqual := False;
+    {$IFDEF TVK_USEPOINTERS}
+    Try
+    {$ENDIF}
+      For I := 0 To Total - 1 Do Begin
+        {$IFDEF TVK_USEPOINTERS}
+        New( Slots[ I ] );
+        Slots[ I ]^.B := Items[ I ];
+        {$ELSE}
+        Slots[ I ].B := Items[ I ];
+        {$ENDIF}
+      End; { For }
+      SortSlots( Slots );
+      Raws := <!LISTCLASSNAME>RawsPtr( @Slots[ 0 ] );
+      From := 0;
+      For I := 0 To Total - 1 Do Begin
+        Equal := False;
+        If I > 0 Then Begin
+          {$IFDEF TVK_USEPOINTERS}
+          With <!LISTCLASSNAME>ProbePtr( Raws^[ I ] )^, <!LISTCLASSNAME>SlotRef( Raws^[ I - 1 ] )^ Do
+          {$ELSE}
+          With <!LISTCLASSNAME>ProbePtr( @Raws^[ I ] )^, <!LISTCLASSNAME>SlotRef( @Raws^[ I - 1 ] )^ Do
+          {$ENDIF}
+            {$IFDEF TVK_USECOMPAREPROC}
+            C := FCompare( A, B );
+            {$ELSE}
+            C := <!COMPARE>;
+            {$ENDIF}
+          Equal := C = 0;
+        End; { If }
+        {$IFDEF TVK_USEPOINTERS}
+        If Search( Slots[ I ]^.B, FDuplicates = dupAccept, From, Places[ I ] ) Then
+        {$ELSE}
+        If Search( Slots[ I ].B, FDuplicates = dupAccept, From, Places[ I ] ) Then
+        {$ENDIF}
+          Equal := True;
+        From := Places[ I ];
+        If Equal Then Begin
+          If FDuplicates = dupError Then
+            Raise EListError.Create( 'Duplicate item: this <!LISTCLASSNAME> does not accept duplicates' );
+          If FDuplicates = dupIgnore Then
+            Places[ I ] := -1
+          Else
+            AnyEqual := True;
+        End; { If }
+        If Places[ I ] >= 0 Then
+          Inc( Result );
+      End; { For }
+    {$IFDEF TVK_USEPOINTERS}
+    Except
+      For I := 0 To Total - 1 Do
+        If Slots[ I ] <> Nil Then
+          Dispose( Slots[ I ] );
+      Raise;
+    End; { Try }
+    {$ENDIF}
+    { From here on nothing is compared and nothing can fail. }
+    If AnyEqual Then
+      FEqualItems := True;
+    If Result > 0 Then Begin
+      If FFirst + FCount + Result > Length( FItems ) Then Begin
+        If Length( FItems ) > FCount + Result Then
+          SetCapacity( Length( FItems ) )
+        Else
+          SetCapacity( FCount + Result );
+      End; { If }
+      { From the end: the first Src items of the list stay
+        where they are, the others move back to make room for
+        the new ones before them. }
+      Src := FCount;
+      Dst := FCount + Result;
+      For I := Total - 1 Downto 0 Do
+        If Places[ I ] >= 0 Then Begin
+          Run := Src - Places[ I ];
+          If Run > 0 Then Begin
+            Dec( Src, Run );
+            Dec( Dst, Run );
+            Move( FItems[ FFirst + Src ], FItems[ FFirst + Dst ], Run * SizeOf( FItems[ 0 ] ) );
+          End; { If }
+          Dec( Dst );
+          Move( Slots[ I ], FItems[ FFirst + Dst ], SizeOf( FItems[ 0 ] ) );
+          { The slot is the list's now. }
+          FillChar( Slots[ I ], SizeOf( Slots[ 0 ] ), 0 );
+        End; { If }
+      Inc( FCount, Result );
+    End; { If }
+    {$IFDEF TVK_USEPOINTERS}
+    For I := 0 To Total - 1 Do
+      If Places[ I ] < 0 Then
+        Dispose( Slots[ I ] );
+    {$ENDIF}
+  End; { <!LISTCLASSNAME>.AddItems }
+
+{+------------------------------------------------------------
  | Function <!LISTCLASSNAME>.Find
  |
  | Returns    : whether an item equal to Item is in the list.
@@ -329,7 +595,7 @@ Function <!LISTCLASSNAME>.Add( Const Item: <!DATATYPE> ): Integer;
  +------------------------------------------------------------}
 Function <!LISTCLASSNAME>.Find( Const Item: <!DATATYPE>; Out Index: Integer ): Boolean;
   Begin
-    Result := Search( Item, False, Index );
+    Result := Search( Item, False, 0, Index );
   End; { <!LISTCLASSNAME>.Find }
 
 {+------------------------------------------------------------
@@ -340,7 +606,7 @@ Function <!LISTCLASSNAME>.Find( Const Item: <!DATATYPE>; Out Index: Integer ): B
  +------------------------------------------------------------}
 Function <!LISTCLASSNAME>.IndexOf( Const Item: <!DATATYPE> ): Integer;
   Begin
-    If Not Search( Item, False, Result ) Then
+    If Not Search( Item, False, 0, Result ) Then
       Result := -1;
   End; { <!LISTCLASSNAME>.IndexOf }
 
