@@ -85,14 +85,15 @@ Type
   End;
   {$IFDEF TVK_USEPOINTERS}
   <!LISTCLASSNAME>SlotPtr = ^<!LISTCLASSNAME>Slot;
-  <!LISTCLASSNAME>Slots = Array Of <!LISTCLASSNAME>SlotPtr;
-  {$ELSE}
-  <!LISTCLASSNAME>Slots = Array Of <!LISTCLASSNAME>Slot;
   {$ENDIF}
 
   <!LISTCLASSNAME> = Class
   Private
-    FItems: <!LISTCLASSNAME>Slots;
+    {$IFDEF TVK_USEPOINTERS}
+    FItems: Array Of <!LISTCLASSNAME>SlotPtr;
+    {$ELSE}
+    FItems: Array Of <!LISTCLASSNAME>Slot;
+    {$ENDIF}
     { The items are FItems[ FFirst ] .. FItems[ FFirst + FCount
       - 1 ]; every other slot is cleared. A deletion moves the
       items on the shorter side of the gap, so that room opens
@@ -112,7 +113,6 @@ Type
     Procedure SetCapacity( Value: Integer );
     Function  Search( Const A: <!DATATYPE>; AfterEqual: Boolean; From: Integer;
                       Out Index: Integer ): Boolean;
-    Procedure SortSlots( Var Slots: <!LISTCLASSNAME>Slots );
     Procedure CheckIndex( Index: Integer );
 
   Public
@@ -142,9 +142,10 @@ Type
 Implementation
 
 Type
-  { A slot seen under another name: the comparison calls the
-    first of two items A, and the slots' bytes move without
-    counting references. }
+  { An item seen under other names: the comparison calls the
+    first of two items A, and an item's bytes (with the
+    use-pointers option its address) move without counting
+    references. }
   <!LISTCLASSNAME>Probe = Record
     A: <!DATATYPE>;
   End;
@@ -278,122 +279,6 @@ Function <!LISTCLASSNAME>.Search( Const A: <!DATATYPE>; AfterEqual: Boolean; Fro
   End; { <!LISTCLASSNAME>.Search }
 
 {+------------------------------------------------------------
- | Procedure <!LISTCLASSNAME>.SortSlots
- |
- | Description:
- |   Orders Slots, keeping equal items in the order they had:
- |   runs of a few items are sorted by insertion, then merged
- |   in pairs through a buffer of bytes. Items move only
- |   between comparisons, and every item is in Slots whenever
- |   the comparison runs, so that an exception it raises
- |   leaves Slots holding each item once.
- +------------------------------------------------------------}
-Procedure <!LISTCLASSNAME>.SortSlots( Var Slots: <!LISTCLASSNAME>Slots );
-  Const
-    RunLength = 16;
-  Var
-    Total, Lo, Mid, Hi, L, R, W, Width, C: Integer;
-    Raws, Buf: <!LISTCLASSNAME>RawsPtr;
-    Scratch: Array Of Byte;
-    Held: <!LISTCLASSNAME>Raw;
-  Begin
-    Total := Length( Slots );
-    If Total < 2 Then
-      Exit;
-    Raws := <!LISTCLASSNAME>RawsPtr( @Slots[ 0 ] );
-    Lo := 0;
-    While Lo < Total Do Begin
-      Hi := Lo + RunLength;
-      If Hi > Total Then
-        Hi := Total;
-      For R := Lo + 1 To Hi - 1 Do Begin
-        { W becomes the first place whose item comes after
-          item R, among the sorted ones before it. }
-        W := R;
-        Repeat
-          {$IFDEF TVK_USEPOINTERS}
-          With <!LISTCLASSNAME>ProbePtr( Raws^[ R ] )^, <!LISTCLASSNAME>SlotRef( Raws^[ W - 1 ] )^ Do
-          {$ELSE}
-          With <!LISTCLASSNAME>ProbePtr( @Raws^[ R ] )^, <!LISTCLASSNAME>SlotRef( @Raws^[ W - 1 ] )^ Do
-          {$ENDIF}
-            {$IFDEF TVK_USECOMPAREPROC}
-            C := FCompare( A, B );
-            {$ELSE}
-            C := <!COMPARE>;
-            {$ENDIF}
-          If C >= 0 Then
-            Break;
-          Dec( W );
-        Until W = Lo;
-        If W < R Then Begin
-          Held := Raws^[ R ];
-          Move( Raws^[ W ], Raws^[ W + 1 ], ( R - W ) * SizeOf( <!LISTCLASSNAME>Raw ) );
-          Raws^[ W ] := Held;
-        End; { If }
-      End; { For }
-      Lo := Hi;
-    End; { While }
-    If Total <= RunLength Then
-      Exit;
-    SetLength( Scratch, Total * SizeOf( <!LISTCLASSNAME>Raw ) );
-    Buf := <!LISTCLASSNAME>RawsPtr( @Scratch[ 0 ] );
-    Width := RunLength;
-    While Width < Total Do Begin
-      Lo := 0;
-      While Lo + Width < Total Do Begin
-        Mid := Lo + Width;
-        Hi := Mid + Width;
-        If Hi > Total Then
-          Hi := Total;
-        { Two runs already in order need no merge. }
-        {$IFDEF TVK_USEPOINTERS}
-        With <!LISTCLASSNAME>ProbePtr( Raws^[ Mid - 1 ] )^, <!LISTCLASSNAME>SlotRef( Raws^[ Mid ] )^ Do
-        {$ELSE}
-        With <!LISTCLASSNAME>ProbePtr( @Raws^[ Mid - 1 ] )^, <!LISTCLASSNAME>SlotRef( @Raws^[ Mid ] )^ Do
-        {$ENDIF}
-          {$IFDEF TVK_USECOMPAREPROC}
-          C := FCompare( A, B );
-          {$ELSE}
-          C := <!COMPARE>;
-          {$ENDIF}
-        If C > 0 Then Begin
-          L := Lo;
-          R := Mid;
-          W := Lo;
-          Repeat
-            {$IFDEF TVK_USEPOINTERS}
-            With <!LISTCLASSNAME>ProbePtr( Raws^[ L ] )^, <!LISTCLASSNAME>SlotRef( Raws^[ R ] )^ Do
-            {$ELSE}
-            With <!LISTCLASSNAME>ProbePtr( @Raws^[ L ] )^, <!LISTCLASSNAME>SlotRef( @Raws^[ R ] )^ Do
-            {$ENDIF}
-              {$IFDEF TVK_USECOMPAREPROC}
-              C := FCompare( A, B );
-              {$ELSE}
-              C := <!COMPARE>;
-              {$ENDIF}
-            If C > 0 Then Begin
-              Buf^[ W ] := Raws^[ R ];
-              Inc( R );
-            End { If }
-            Else Begin
-              Buf^[ W ] := Raws^[ L ];
-              Inc( L );
-            End; { Else }
-            Inc( W );
-          Until ( L = Mid ) Or ( R = Hi );
-          { What is left of the right run is in its place; what
-            is left of the left one goes to the end. }
-          If L < Mid Then
-            Move( Raws^[ L ], Raws^[ Hi - ( Mid - L ) ], ( Mid - L ) * SizeOf( <!LISTCLASSNAME>Raw ) );
-          Move( Buf^[ Lo ], Raws^[ Lo ], ( W - Lo ) * SizeOf( <!LISTCLASSNAME>Raw ) );
-        End; { If }
-        Lo := Hi;
-      End; { While }
-      Width := 2 * Width;
-    End; { While }
-  End; { <!LISTCLASSNAME>.SortSlots }
-
-{+------------------------------------------------------------
  | Function <!LISTCLASSNAME>.Add
  |
  | Parameters :
@@ -478,112 +363,212 @@ Function <!LISTCLASSNAME>.Add( Const Item: <!DATATYPE> ): Integer;
  |   added. An exception of the comparison adds none either.
  +------------------------------------------------------------}
 Function <!LISTCLASSNAME>.AddItems( Const Items: Array Of <!DATATYPE> ): Integer;
+  Const
+    RunLength = 16;
+
+  { Orders Target[ Lo ] .. Target[ Hi - 1 ], keeping equal
+    items in their order, where Source holds the same items:
+    a merge sort that sorts each half (into Source) before it
+    merges them (into Target), so that the items of the
+    smaller parts stay in the cache; parts of a few items are
+    sorted by insertion. }
+  Procedure SortRange( Source, Target: <!LISTCLASSNAME>RawsPtr; Lo, Hi: Integer );
+    Var
+      Mid, L, R, W, C, Right: Integer;
+      Held: <!LISTCLASSNAME>Raw;
+    Begin
+      If Hi - Lo <= RunLength Then Begin
+        For R := Lo + 1 To Hi - 1 Do Begin
+          { W becomes the first place whose item comes after
+            item R, among the sorted ones before it. }
+          W := R;
+          Repeat
+            {$IFDEF TVK_USEPOINTERS}
+            With <!LISTCLASSNAME>ProbePtr( Target^[ R ] )^, <!LISTCLASSNAME>SlotRef( Target^[ W - 1 ] )^ Do
+            {$ELSE}
+            With <!LISTCLASSNAME>ProbePtr( @Target^[ R ] )^, <!LISTCLASSNAME>SlotRef( @Target^[ W - 1 ] )^ Do
+            {$ENDIF}
+              {$IFDEF TVK_USECOMPAREPROC}
+              C := FCompare( A, B );
+              {$ELSE}
+              C := <!COMPARE>;
+              {$ENDIF}
+            If C >= 0 Then
+              Break;
+            Dec( W );
+          Until W = Lo;
+          If W < R Then Begin
+            Held := Target^[ R ];
+            For L := R Downto W + 1 Do
+              Target^[ L ] := Target^[ L - 1 ];
+            Target^[ W ] := Held;
+          End; { If }
+        End; { For }
+        Exit;
+      End; { If }
+      Mid := Lo + ( Hi - Lo ) Div 2;
+      SortRange( Target, Source, Lo, Mid );
+      SortRange( Target, Source, Mid, Hi );
+      { Two halves already in order are copied as they are. }
+      {$IFDEF TVK_USEPOINTERS}
+      With <!LISTCLASSNAME>ProbePtr( Source^[ Mid - 1 ] )^, <!LISTCLASSNAME>SlotRef( Source^[ Mid ] )^ Do
+      {$ELSE}
+      With <!LISTCLASSNAME>ProbePtr( @Source^[ Mid - 1 ] )^, <!LISTCLASSNAME>SlotRef( @Source^[ Mid ] )^ Do
+      {$ENDIF}
+        {$IFDEF TVK_USECOMPAREPROC}
+        C := FCompare( A, B );
+        {$ELSE}
+        C := <!COMPARE>;
+        {$ENDIF}
+      If C <= 0 Then Begin
+        Move( Source^[ Lo ], Target^[ Lo ], ( Hi - Lo ) * SizeOf( <!LISTCLASSNAME>Raw ) );
+        Exit;
+      End; { If }
+      L := Lo;
+      R := Mid;
+      W := Lo;
+      { The item taken is chosen by arithmetic, not by a branch
+        that the processor could not predict: Right is 1 when
+        the right one comes first. }
+      Repeat
+        {$IFDEF TVK_USEPOINTERS}
+        With <!LISTCLASSNAME>ProbePtr( Source^[ L ] )^, <!LISTCLASSNAME>SlotRef( Source^[ R ] )^ Do
+        {$ELSE}
+        With <!LISTCLASSNAME>ProbePtr( @Source^[ L ] )^, <!LISTCLASSNAME>SlotRef( @Source^[ R ] )^ Do
+        {$ENDIF}
+          {$IFDEF TVK_USECOMPAREPROC}
+          C := FCompare( A, B );
+          {$ELSE}
+          C := <!COMPARE>;
+          {$ENDIF}
+        Right := Ord( C > 0 );
+        Target^[ W ] := Source^[ L + Right * ( R - L ) ];
+        Inc( R, Right );
+        Inc( L, 1 - Right );
+        Inc( W );
+      Until ( L = Mid ) Or ( R = Hi );
+      If L < Mid Then
+        Move( Source^[ L ], Target^[ W ], ( Mid - L ) * SizeOf( <!LISTCLASSNAME>Raw ) )
+      Else
+        Move( Source^[ R ], Target^[ W ], ( Hi - R ) * SizeOf( <!LISTCLASSNAME>Raw ) );
+    End; { SortRange }
+
   Var
-    Slots: <!LISTCLASSNAME>Slots;
-    Raws: <!LISTCLASSNAME>RawsPtr;
+    { The items as bytes, or with the use-pointers option as
+      their addresses: sorting them counts no references and
+      the list owns none of them until they are in it. }
+    Sorted, Spare: Array Of <!LISTCLASSNAME>Raw;
     { The place in the list of each sorted item, or -1 for
       one left out. }
     Places: Array Of Integer;
-    Total, I, From, Src, Dst, Run, C: Integer;
+    Total, I, J, From, Stay, Room, Run, C: Integer;
     Equal, AnyEqual: Boolean;
+    {$IFDEF TVK_USEPOINTERS}
+    Slot: <!LISTCLASSNAME>SlotPtr;
+    {$ENDIF}
   Begin
     Result := 0;
     Total := Length( Items );
     If Total = 0 Then
       Exit;
-    SetLength( Slots, Total );
-    SetLength( Places, Total );
-    AnyEqual := False;
-    {$IFDEF TVK_USEPOINTERS}
-    Try
-    {$ENDIF}
-      For I := 0 To Total - 1 Do Begin
-        {$IFDEF TVK_USEPOINTERS}
-        New( Slots[ I ] );
-        Slots[ I ]^.B := Items[ I ];
-        {$ELSE}
-        Slots[ I ].B := Items[ I ];
-        {$ENDIF}
-      End; { For }
-      SortSlots( Slots );
-      Raws := <!LISTCLASSNAME>RawsPtr( @Slots[ 0 ] );
-      From := 0;
-      For I := 0 To Total - 1 Do Begin
-        Equal := False;
-        If I > 0 Then Begin
-          {$IFDEF TVK_USEPOINTERS}
-          With <!LISTCLASSNAME>ProbePtr( Raws^[ I ] )^, <!LISTCLASSNAME>SlotRef( Raws^[ I - 1 ] )^ Do
-          {$ELSE}
-          With <!LISTCLASSNAME>ProbePtr( @Raws^[ I ] )^, <!LISTCLASSNAME>SlotRef( @Raws^[ I - 1 ] )^ Do
-          {$ENDIF}
-            {$IFDEF TVK_USECOMPAREPROC}
-            C := FCompare( A, B );
-            {$ELSE}
-            C := <!COMPARE>;
-            {$ENDIF}
-          Equal := C = 0;
-        End; { If }
-        {$IFDEF TVK_USEPOINTERS}
-        If Search( Slots[ I ]^.B, FDuplicates = dupAccept, From, Places[ I ] ) Then
-        {$ELSE}
-        If Search( Slots[ I ].B, FDuplicates = dupAccept, From, Places[ I ] ) Then
-        {$ENDIF}
-          Equal := True;
-        From := Places[ I ];
-        If Equal Then Begin
-          If FDuplicates = dupError Then
-            Raise EListError.Create( 'Duplicate item: this <!LISTCLASSNAME> does not accept duplicates' );
-          If FDuplicates = dupIgnore Then
-            Places[ I ] := -1
-          Else
-            AnyEqual := True;
-        End; { If }
-        If Places[ I ] >= 0 Then
-          Inc( Result );
-      End; { For }
-    {$IFDEF TVK_USEPOINTERS}
-    Except
-      For I := 0 To Total - 1 Do
-        If Slots[ I ] <> Nil Then
-          Dispose( Slots[ I ] );
-      Raise;
-    End; { Try }
-    {$ENDIF}
-    { From here on nothing is compared and nothing can fail. }
-    If AnyEqual Then
-      FEqualItems := True;
-    If Result > 0 Then Begin
-      If FFirst + FCount + Result > Length( FItems ) Then Begin
-        If Length( FItems ) > FCount + Result Then
-          SetCapacity( Length( FItems ) )
-        Else
-          SetCapacity( FCount + Result );
-      End; { If }
-      { From the end: the first Src items of the list stay
-        where they are, the others move back to make room for
-        the new ones before them. }
-      Src := FCount;
-      Dst := FCount + Result;
-      For I := Total - 1 Downto 0 Do
-        If Places[ I ] >= 0 Then Begin
-          Run := Src - Places[ I ];
-          If Run > 0 Then Begin
-            Dec( Src, Run );
-            Dec( Dst, Run );
-            Move( FItems[ FFirst + Src ], FItems[ FFirst + Dst ], Run * SizeOf( FItems[ 0 ] ) );
-          End; { If }
-          Dec( Dst );
-          Move( Slots[ I ], FItems[ FFirst + Dst ], SizeOf( FItems[ 0 ] ) );
-          { The slot is the list's now. }
-          FillChar( Slots[ I ], SizeOf( Slots[ 0 ] ), 0 );
-        End; { If }
-      Inc( FCount, Result );
-    End; { If }
+    SetLength( Sorted, Total );
     {$IFDEF TVK_USEPOINTERS}
     For I := 0 To Total - 1 Do
-      If Places[ I ] < 0 Then
-        Dispose( Slots[ I ] );
+      Sorted[ I ] := @Items[ I ];
+    {$ELSE}
+    Move( Items[ 0 ], Sorted[ 0 ], Total * SizeOf( <!LISTCLASSNAME>Raw ) );
     {$ENDIF}
+    If Total > RunLength Then Begin
+      SetLength( Spare, Total );
+      Move( Sorted[ 0 ], Spare[ 0 ], Total * SizeOf( <!LISTCLASSNAME>Raw ) );
+      SortRange( <!LISTCLASSNAME>RawsPtr( @Spare[ 0 ] ), <!LISTCLASSNAME>RawsPtr( @Sorted[ 0 ] ), 0, Total );
+      Spare := Nil;
+    End { If }
+    Else
+      SortRange( <!LISTCLASSNAME>RawsPtr( @Sorted[ 0 ] ), <!LISTCLASSNAME>RawsPtr( @Sorted[ 0 ] ), 0, Total );
+    SetLength( Places, Total );
+    AnyEqual := False;
+    From := 0;
+    For I := 0 To Total - 1 Do Begin
+      Equal := False;
+      If I > 0 Then Begin
+        {$IFDEF TVK_USEPOINTERS}
+        With <!LISTCLASSNAME>ProbePtr( Sorted[ I ] )^, <!LISTCLASSNAME>SlotRef( Sorted[ I - 1 ] )^ Do
+        {$ELSE}
+        With <!LISTCLASSNAME>ProbePtr( @Sorted[ I ] )^, <!LISTCLASSNAME>SlotRef( @Sorted[ I - 1 ] )^ Do
+        {$ENDIF}
+          {$IFDEF TVK_USECOMPAREPROC}
+          C := FCompare( A, B );
+          {$ELSE}
+          C := <!COMPARE>;
+          {$ENDIF}
+        Equal := C = 0;
+      End; { If }
+      { Past the last item nothing is searched. }
+      If From = FCount Then
+        Places[ I ] := FCount
+      {$IFDEF TVK_USEPOINTERS}
+      Else If Search( <!LISTCLASSNAME>SlotRef( Sorted[ I ] )^.B, FDuplicates = dupAccept, From, Places[ I ] ) Then
+      {$ELSE}
+      Else If Search( <!LISTCLASSNAME>SlotRef( @Sorted[ I ] )^.B, FDuplicates = dupAccept, From, Places[ I ] ) Then
+      {$ENDIF}
+        Equal := True;
+      From := Places[ I ];
+      If Equal Then Begin
+        If FDuplicates = dupError Then
+          Raise EListError.Create( 'Duplicate item: this <!LISTCLASSNAME> does not accept duplicates' );
+        If FDuplicates = dupIgnore Then
+          Places[ I ] := -1
+        Else
+          AnyEqual := True;
+      End; { If }
+      If Places[ I ] >= 0 Then
+        Inc( Result );
+    End; { For }
+    If AnyEqual Then
+      FEqualItems := True;
+    If Result = 0 Then
+      Exit;
+    If FFirst + FCount + Result > Length( FItems ) Then Begin
+      If Length( FItems ) > FCount + Result Then
+        SetCapacity( Length( FItems ) )
+      Else
+        SetCapacity( FCount + Result );
+    End; { If }
+    { From the end: the first Stay items of the list keep
+      their places, the others move back to make room for
+      the new ones before them, which are copied into cleared
+      slots. }
+    Stay := FCount;
+    Room := FCount + Result;
+    I := Total - 1;
+    While I >= 0 Do Begin
+      If Places[ I ] >= 0 Then Begin
+        Run := Stay - Places[ I ];
+        If Run > 0 Then Begin
+          Dec( Stay, Run );
+          Dec( Room, Run );
+          Move( FItems[ FFirst + Stay ], FItems[ FFirst + Room ], Run * SizeOf( FItems[ 0 ] ) );
+        End; { If }
+        Run := 1;
+        While ( Run <= I ) And ( Places[ I - Run ] = Places[ I ] ) Do
+          Inc( Run );
+        Dec( I, Run - 1 );
+        Dec( Room, Run );
+        FillChar( FItems[ FFirst + Room ], Run * SizeOf( FItems[ 0 ] ), 0 );
+        For J := 0 To Run - 1 Do Begin
+          {$IFDEF TVK_USEPOINTERS}
+          New( Slot );
+          Slot^.B := <!LISTCLASSNAME>SlotRef( Sorted[ I + J ] )^.B;
+          FItems[ FFirst + Room + J ] := Slot;
+          {$ELSE}
+          FItems[ FFirst + Room + J ].B := <!LISTCLASSNAME>SlotRef( @Sorted[ I + J ] )^.B;
+          {$ENDIF}
+        End; { For }
+      End; { If }
+      Dec( I );
+    End; { While }
+    Inc( FCount, Result );
   End; { <!LISTCLASSNAME>.AddItems }
 
 {+------------------------------------------------------------
