@@ -111,6 +111,7 @@ Type
     Function  Get( Index: Integer ): <!DATATYPE>;
     Function  GetCapacity: Integer;
     Procedure SetCapacity( Value: Integer );
+    Procedure Arrange( NewLength, Lead: Integer );
     Function  Search( Const A: <!DATATYPE>; AfterEqual: Boolean; From: Integer;
                       Out Index: Integer ): Boolean;
     Procedure CheckIndex( Index: Integer );
@@ -292,7 +293,7 @@ Function <!LISTCLASSNAME>.Search( Const A: <!DATATYPE>; AfterEqual: Boolean; Fro
  +------------------------------------------------------------}
 Function <!LISTCLASSNAME>.Add( Const Item: <!DATATYPE> ): Integer;
   Var
-    Index: Integer;
+    Index, NewLength, Lead: Integer;
     ToFront: Boolean;
     {$IFDEF TVK_USEPOINTERS}
     Slot: <!LISTCLASSNAME>SlotPtr;
@@ -309,16 +310,24 @@ Function <!LISTCLASSNAME>.Add( Const Item: <!DATATYPE> ): Integer;
     End; { If }
     { The items before the new one move to the front when there
       is room there and they are fewer than the ones after it;
-      otherwise the ones after it move back, after the items
-      have moved to the start of the array (into a larger one
-      unless more than a quarter of their number is free in
-      front) where no room is left behind. }
+      otherwise the ones after it move back. Where no room is
+      left behind, the items move (into a larger array unless
+      more than a quarter of their number is free in front):
+      to the start for an item added at the end, so that items
+      added in order find all the room behind them, otherwise
+      to the middle, so that either side has room. }
     ToFront := ( FFirst > 0 ) And ( Index < FCount Div 2 );
     If Not ToFront And ( FFirst + FCount = Length( FItems ) ) Then Begin
       If FFirst > FCount Div 4 Then
-        SetCapacity( Length( FItems ) )
+        NewLength := Length( FItems )
       Else
-        SetCapacity( 2 * FCount + 4 );
+        NewLength := 2 * FCount + 4;
+      If Index = FCount Then
+        Lead := 0
+      Else
+        Lead := ( NewLength - FCount ) Div 2;
+      Arrange( NewLength, Lead );
+      ToFront := ( FFirst > 0 ) And ( Index < FCount Div 2 );
     End; { If }
     {$IFDEF TVK_USEPOINTERS}
     New( Slot );
@@ -708,25 +717,47 @@ Function <!LISTCLASSNAME>.GetCapacity: Integer;
   End; { <!LISTCLASSNAME>.GetCapacity }
 
 Procedure <!LISTCLASSNAME>.SetCapacity( Value: Integer );
-  Var
-    Vacated: Integer;
   Begin
     If Value < FCount Then
       Raise EListError.CreateFmt( '<!LISTCLASSNAME> capacity (%d) below its count', [ Value ] );
-    If FFirst > 0 Then Begin
+    Arrange( Value, 0 );
+  End; { <!LISTCLASSNAME>.SetCapacity }
+
+{+------------------------------------------------------------
+ | Procedure <!LISTCLASSNAME>.Arrange
+ |
+ | Gives the array NewLength slots with the items from slot
+ | Lead on; Lead + Count must not exceed NewLength.
+ +------------------------------------------------------------}
+Procedure <!LISTCLASSNAME>.Arrange( NewLength, Lead: Integer );
+  Var
+    Vacated, Last: Integer;
+  Begin
+    If NewLength > Length( FItems ) Then
+      SetLength( FItems, NewLength );
+    If Lead <> FFirst Then Begin
       If FCount > 0 Then
-        Move( FItems[ FFirst ], FItems[ 0 ], FCount * SizeOf( FItems[ 0 ] ) );
+        Move( FItems[ FFirst ], FItems[ Lead ], FCount * SizeOf( FItems[ 0 ] ) );
       { The slots that no item holds any more are cleared
         without finalizing what moved out of them. }
-      If FFirst > FCount Then
-        Vacated := FFirst
-      Else
-        Vacated := FCount;
-      If FFirst + FCount > Vacated Then
-        FillChar( FItems[ Vacated ], ( FFirst + FCount - Vacated ) * SizeOf( FItems[ 0 ] ), 0 );
-      FFirst := 0;
+      If Lead < FFirst Then Begin
+        Vacated := Lead + FCount;
+        If Vacated < FFirst Then
+          Vacated := FFirst;
+        Last := FFirst + FCount;
+      End { If }
+      Else Begin
+        Vacated := FFirst;
+        Last := FFirst + FCount;
+        If Last > Lead Then
+          Last := Lead;
+      End; { Else }
+      If Last > Vacated Then
+        FillChar( FItems[ Vacated ], ( Last - Vacated ) * SizeOf( FItems[ 0 ] ), 0 );
+      FFirst := Lead;
     End; { If }
-    SetLength( FItems, Value );
-  End; { <!LISTCLASSNAME>.SetCapacity }
+    If NewLength < Length( FItems ) Then
+      SetLength( FItems, NewLength );
+  End; { <!LISTCLASSNAME>.Arrange }
 
 End { <!UNITNAME> }.
