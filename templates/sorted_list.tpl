@@ -7,7 +7,11 @@
  | Description:
  |   Declares <!LISTCLASSNAME>, a list of <!DATATYPE> that keeps
  |   its items in order: Add inserts an item where it belongs
- |   and returns that index, Find and IndexOf search by binary
+ |   and returns that index, AddItems adds an open array of
+ |   items as Add of each in turn would but with one sort (in
+ |   time n log n, where adding them one by one takes time
+ |   that grows as the square of their number) and returns
+ |   how many it added, Find and IndexOf search by binary
  |   search, Items reads them (read only), Delete and Clear
  |   remove them. The unit needs only Classes and SysUtils.
  |   Order      : <!COMPARE>
@@ -34,6 +38,11 @@
  |                 dupIgnore leaves the list as it was and
  |                 returns -1, dupError raises EListError. The
  |                 Duplicates property changes it at run time.
+ |                 AddItems leaves out, under dupIgnore, each
+ |                 item equal to one in the list or to an
+ |                 earlier one of its items; under dupError it
+ |                 adds none when any item is equal to one in
+ |                 the list or to another of its items.
  |   USESCLAUSE    empty, or more units each preceded by a
  |                 comma: , Shapes
  |
@@ -41,7 +50,7 @@
  |   Contains and owns Objects (--owns-objects): DATATYPE is a
  |     class; the list frees an item when it is deleted or
  |     cleared and when the list is destroyed. An item that Add
- |     rejects stays the caller's.
+ |     or AddItems rejects stays the caller's.
  |   Datasize is greater than 4 bytes (--use-pointers): each
  |     item is held as a copy on the heap, so that inserting
  |     and deleting move pointers, not large records.
