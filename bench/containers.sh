@@ -59,12 +59,12 @@ for program in "$src"/*Bench.pas; do
 done
 
 awk -F '\t' -v items="$items" '
-  BEGIN { printf "%-12s %-32s %12s %12s %7s\n", "container", "mix (" items " items)", "generated s", "generic s", "ratio" }
+  BEGIN { printf "%-12s %-42s %12s %12s %7s\n", "container", "mix (" items " items)", "generated s", "generic s", "ratio" }
   NF == 4 {
     ratio = $4 > 0 ? $3 / $4 : 0
     flag = ""
     if (items >= 1000000 && ratio > 1.0) { flag = "  MISSED"; missed++ }
-    printf "%-12s %-32s %12.6f %12.6f %7.3f%s\n", $1, $2, $3, $4, ratio, flag
+    printf "%-12s %-42s %12.6f %12.6f %7.3f%s\n", $1, $2, $3, $4, ratio, flag
     rows++
   }
   END {

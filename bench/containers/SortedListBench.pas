@@ -1,5 +1,5 @@
 { Times generated sorted lists of Integer and AnsiString against Free Pascal's generic
-  TList<T> with Sort and BinarySearch; bench/containers.sh generates the units (from
+  TList<T> with Sort and BinarySearch, and its TSortedList<T>; bench/containers.sh generates the units (from
   SortedListBench.ini), compiles this with fpc -O2 -Mdelphi and reads its lines.
   Usage: SortedListBench [ITEMS]   (default 1,000,000) }
 Program SortedListBench;
@@ -7,7 +7,7 @@ Program SortedListBench;
 {$MACRO ON}
 
 Uses
-  SysUtils, Generics.Collections, BenchTimer, BenchIntSorted, BenchStrSorted;
+  SysUtils, Classes, Generics.Collections, BenchTimer, BenchIntSorted, BenchStrSorted;
 
 Const
   Rounds = 5;
@@ -15,10 +15,13 @@ Const
 Type
   TPeerInts = TList<Integer>;
   TPeerStrs = TList<AnsiString>;
+  TSortedInts = TSortedList<Integer>;
+  TSortedStrs = TSortedList<AnsiString>;
 
 {$DEFINE BENCH_PROC:=BenchInts}
 {$DEFINE OURS_CLASS:=TBenchIntSorted}
 {$DEFINE PEER_CLASS:=TPeerInts}
+{$DEFINE SORTED_CLASS:=TSortedInts}
 {$DEFINE ITEM:=Integer}
 {$DEFINE TYPE_NAME:='Integer'}
 {$I SortedListBench.inc}
@@ -26,6 +29,7 @@ Type
 {$DEFINE BENCH_PROC:=BenchStrs}
 {$DEFINE OURS_CLASS:=TBenchStrSorted}
 {$DEFINE PEER_CLASS:=TPeerStrs}
+{$DEFINE SORTED_CLASS:=TSortedStrs}
 {$DEFINE ITEM:=AnsiString}
 {$DEFINE TYPE_NAME:='AnsiString'}
 {$I SortedListBench.inc}

@@ -18,6 +18,8 @@ Type
   TSubject = Class
   Public
     Function Add( Key, Serial: Integer ): Integer; virtual; abstract;
+    { AddItems of the items of Keys, whose serials count up from FirstSerial. }
+    Function AddItems( Const Keys: Array Of Integer; FirstSerial: Integer ): Integer; virtual; abstract;
     Function Find( Key: Integer; Out Index: Integer ): Boolean; virtual; abstract;
     Function IndexOf( Key: Integer ): Integer; virtual; abstract;
     Procedure Delete( Index: Integer ); virtual; abstract;
@@ -38,6 +40,7 @@ Type
     Constructor Create;
     Destructor Destroy; override;
     Function Add( Key, Serial: Integer ): Integer; override;
+    Function AddItems( Const Keys: Array Of Integer; FirstSerial: Integer ): Integer; override;
     Function Find( Key: Integer; Out Index: Integer ): Boolean; override;
     Function IndexOf( Key: Integer ): Integer; override;
     Procedure Delete( Index: Integer ); override;
@@ -55,6 +58,7 @@ Type
     Constructor Create;
     Destructor Destroy; override;
     Function Add( Key, Serial: Integer ): Integer; override;
+    Function AddItems( Const Keys: Array Of Integer; FirstSerial: Integer ): Integer; override;
     Function Find( Key: Integer; Out Index: Integer ): Boolean; override;
     Function IndexOf( Key: Integer ): Integer; override;
     Procedure Delete( Index: Integer ); override;
@@ -72,6 +76,7 @@ Type
     Constructor Create;
     Destructor Destroy; override;
     Function Add( Key, Serial: Integer ): Integer; override;
+    Function AddItems( Const Keys: Array Of Integer; FirstSerial: Integer ): Integer; override;
     Function Find( Key: Integer; Out Index: Integer ): Boolean; override;
     Function IndexOf( Key: Integer ): Integer; override;
     Procedure Delete( Index: Integer ); override;
@@ -89,6 +94,7 @@ Type
     Constructor Create;
     Destructor Destroy; override;
     Function Add( Key, Serial: Integer ): Integer; override;
+    Function AddItems( Const Keys: Array Of Integer; FirstSerial: Integer ): Integer; override;
     Function Find( Key: Integer; Out Index: Integer ): Boolean; override;
     Function IndexOf( Key: Integer ): Integer; override;
     Procedure Delete( Index: Integer ); override;
@@ -123,6 +129,10 @@ Destructor TIntSubject.Destroy;
 Function TIntSubject.Add( Key, Serial: Integer ): Integer;
   Begin
     Result := List.Add( Key );
+  End;
+Function TIntSubject.AddItems( Const Keys: Array Of Integer; FirstSerial: Integer ): Integer;
+  Begin
+    Result := List.AddItems( Keys );
   End;
 Function TIntSubject.Find( Key: Integer; Out Index: Integer ): Boolean;
   Begin
@@ -175,6 +185,16 @@ Destructor TNameSubject.Destroy;
 Function TNameSubject.Add( Key, Serial: Integer ): Integer;
   Begin
     Result := List.Add( NameOf( Key ) );
+  End;
+Function TNameSubject.AddItems( Const Keys: Array Of Integer; FirstSerial: Integer ): Integer;
+  Var
+    Names: Array Of TName;
+    I: Integer;
+  Begin
+    SetLength( Names, Length( Keys ) );
+    For I := 0 To High( Keys ) Do
+      Names[ I ] := NameOf( Keys[ I ] );
+    Result := List.AddItems( Names );
   End;
 Function TNameSubject.Find( Key: Integer; Out Index: Integer ): Boolean;
   Begin
@@ -232,6 +252,16 @@ Destructor TRecSubject.Destroy;
 Function TRecSubject.Add( Key, Serial: Integer ): Integer;
   Begin
     Result := List.Add( MakeRec( Key, Serial ) );
+  End;
+Function TRecSubject.AddItems( Const Keys: Array Of Integer; FirstSerial: Integer ): Integer;
+  Var
+    Recs: Array Of TRec;
+    I: Integer;
+  Begin
+    SetLength( Recs, Length( Keys ) );
+    For I := 0 To High( Keys ) Do
+      Recs[ I ] := MakeRec( Keys[ I ], FirstSerial + I );
+    Result := List.AddItems( Recs );
   End;
 Function TRecSubject.Find( Key: Integer; Out Index: Integer ): Boolean;
   Begin
@@ -299,6 +329,35 @@ Function TTrackedSubject.Add( Key, Serial: Integer ): Integer;
     End;
     If Result < 0 Then
       Item.Free;
+  End;
+{ The objects that AddItems does not take stay ours: each one that the list does not hold is freed
+  here, all of them when it raises. }
+Function TTrackedSubject.AddItems( Const Keys: Array Of Integer; FirstSerial: Integer ): Integer;
+  Var
+    Objects: Array Of TTracked;
+    I, Index: Integer;
+    Held: Boolean;
+  Begin
+    SetLength( Objects, Length( Keys ) );
+    For I := 0 To High( Keys ) Do
+      Objects[ I ] := TTracked.Create( Keys[ I ], FirstSerial + I );
+    Try
+      Result := List.AddItems( Objects );
+    Except
+      For I := 0 To High( Objects ) Do
+        Objects[ I ].Free;
+      Raise;
+    End;
+    For I := 0 To High( Objects ) Do Begin
+      Held := False;
+      If List.Find( Objects[ I ], Index ) Then
+        While Not Held And ( Index < List.Count ) And ( List[ Index ].Key = Objects[ I ].Key ) Do Begin
+          Held := List[ Index ] = Objects[ I ];
+          Inc( Index );
+        End;
+      If Not Held Then
+        Objects[ I ].Free;
+    End;
   End;
 Function TTrackedSubject.Find( Key: Integer; Out Index: Integer ): Boolean;
   Var
@@ -369,8 +428,10 @@ Procedure Run( Const Name: AnsiString; Subject: TSubject; WithSerial: Boolean; P
                Steps: Integer );
   Var
     Peer: TPeerList;
-    Step, Op, Key, Serial, Pick, NewCapacity, I, Lo, Hi, Expected, Actual: Integer;
-    Found, ActualFound: Boolean;
+    Step, Op, Key, Serial, Pick, NewCapacity, I, Lo, Hi, Expected, Actual, Size: Integer;
+    Found, ActualFound, Repeated: Boolean;
+    Batch: Array Of Integer;
+    InBatch: Array[ 0 .. KeyRange - 1 ] Of Boolean;
     At: SizeInt;
     Raised, Want: AnsiString;
     Comparison: TPeerComparison;
@@ -383,6 +444,56 @@ Procedure Run( Const Name: AnsiString; Subject: TSubject; WithSerial: Boolean; P
       End
       Else If ( Pos( 'EListError: ', Raised ) <> 1 ) Or ( Pos( Fragment, Raised ) = 0 ) Then
         Fail( Name, Step, 'raised "' + Raised + '", expected EListError with "' + Fragment + '"' );
+    End;
+
+  { Where the peer inserts Key: after the items equal to it. }
+  Function PeerPlace( Key: Integer; Out Present: Boolean ): Integer;
+    Begin
+      Result := 0;
+      While ( Result < Peer.Count ) And ( Peer[ Result ] Mod 1000 < Key ) Do
+        Inc( Result );
+      Present := ( Result < Peer.Count ) And ( Peer[ Result ] Mod 1000 = Key );
+      While ( Result < Peer.Count ) And ( Peer[ Result ] Mod 1000 = Key ) Do
+        Inc( Result );
+    End;
+
+  { Keys for AddItems: mostly a few, now and then more than the runs that the sort orders by
+    insertion, some random, some ascending and some descending with repeats. }
+  Procedure MakeBatch;
+    Var
+      J, Kind, Walk: Integer;
+    Begin
+      Kind := NextRandom( 10 );
+      If Kind < 7 Then
+        Size := NextRandom( 6 )
+      Else If Kind < 9 Then
+        Size := NextRandom( 40 )
+      Else
+        Size := 40 + NextRandom( 160 );
+      SetLength( Batch, Size );
+      Kind := NextRandom( 3 );
+      Walk := NextRandom( KeyRange );
+      For J := 0 To Size - 1 Do Begin
+        If Kind = 0 Then
+          Batch[ J ] := NextRandom( KeyRange )
+        Else Begin
+          If Kind = 1 Then
+            Walk := Walk + NextRandom( 3 )
+          Else
+            Walk := Walk - NextRandom( 3 );
+          Batch[ J ] := ( Walk + 10 * KeyRange ) Mod KeyRange;
+        End;
+      End;
+      { Repeated: whether one of the keys is in the list or comes twice. }
+      Repeated := False;
+      For J := 0 To KeyRange - 1 Do
+        InBatch[ J ] := False;
+      For J := 0 To Size - 1 Do Begin
+        PeerPlace( Batch[ J ], ActualFound );
+        If ActualFound Or InBatch[ Batch[ J ] ] Then
+          Repeated := True;
+        InBatch[ Batch[ J ] ] := True;
+      End;
     End;
 
   Procedure CheckContents;
@@ -427,11 +538,15 @@ Procedure Run( Const Name: AnsiString; Subject: TSubject; WithSerial: Boolean; P
             Inc( Lo );
           Hi := Lo;
         End;
+        If ( Op >= 420 ) And ( Op < 450 ) Then
+          MakeBatch;
         Pick := NextRandom( Peer.Count + 4 ) - 2;
         NewCapacity := Peer.Count - 3 + NextRandom( 20 );
         { The exception that the step must raise, if any. }
         Want := '';
-        If ( Op < 450 ) And Found And ( Policy = dupError ) Then
+        If ( Op < 420 ) And Found And ( Policy = dupError ) Then
+          Want := 'Duplicate item'
+        Else If ( Op >= 420 ) And ( Op < 450 ) And Repeated And ( Policy = dupError ) Then
           Want := 'Duplicate item'
         Else If ( Op >= 700 ) And ( Op < 900 ) And ( ( Pick < 0 ) Or ( Pick >= Peer.Count ) ) Then
           Want := 'out of bounds'
@@ -439,7 +554,7 @@ Procedure Run( Const Name: AnsiString; Subject: TSubject; WithSerial: Boolean; P
           Want := 'below its count';
         Raised := '';
         Try
-          If Op < 450 Then Begin
+          If Op < 420 Then Begin
             Inc( Serial );
             Actual := Subject.Add( Key, Serial );
             If Not Found Or ( Policy = dupAccept ) Then Begin
@@ -451,6 +566,20 @@ Procedure Run( Const Name: AnsiString; Subject: TSubject; WithSerial: Boolean; P
             Else
               Fail( Name, Step, 'Add( ' + IntToStr( Key ) + ' ) of a duplicate under dupError returned '
                                 + IntToStr( Actual ) );
+          End
+          Else If Op < 450 Then Begin
+            { As many single Adds on the peer; under dupError none when one would raise. }
+            Actual := Subject.AddItems( Batch, Serial + 1 );
+            Expected := 0;
+            For I := 0 To Size - 1 Do Begin
+              Hi := PeerPlace( Batch[ I ], Found );
+              If Not Found Or ( Policy = dupAccept ) Then Begin
+                Peer.Insert( Hi, Batch[ I ] + 1000 * ( Serial + 1 + I ) );
+                Inc( Expected );
+              End;
+            End;
+            Inc( Serial, Size );
+            CheckInt( Name, Step, 'AddItems of ' + IntToStr( Size ) + ' items', Actual, Expected );
           End
           Else If Op < 600 Then Begin
             ActualFound := Subject.Find( Key, I );
