@@ -1,14 +1,22 @@
 { What every container benchmark program shares: a monotonic clock, the number of items from
-  the command line, and the report line that bench/containers.sh reads. }
+  the command line, a shuffled order that is the same on every run, and the report line that
+  bench/containers.sh reads. }
 Unit BenchTimer;
 {$MODE DELPHI}
 Interface
+
+Type
+  TOrder = Array Of Integer;
 
 { Seconds on the monotonic clock, with nanosecond resolution. }
 Function Seconds: Double;
 
 { The number of items: the first argument, 1,000,000 without one. }
 Function ItemCount: Integer;
+
+{ The numbers 0 .. n - 1 shuffled (Fisher-Yates, driven by a fixed linear congruential
+  sequence), the same order on every run. }
+Function ShuffledOrder( n: Integer ): TOrder;
 
 { Prints one result line: container, mix, generated seconds, generic seconds, tab-separated. }
 Procedure Report( Const Container, Mix: String; Generated, Generic: Double );
@@ -34,6 +42,24 @@ Function ItemCount: Integer;
       Result := StrToInt( ParamStr( 1 ) )
     Else
       Result := 1000000;
+  End;
+
+Function ShuffledOrder( n: Integer ): TOrder;
+  Var
+    i, j, t: Integer;
+    State: Cardinal;
+  Begin
+    SetLength( Result, n );
+    For i := 0 To n - 1 Do
+      Result[ i ] := i;
+    State := 12345;
+    For i := n - 1 Downto 1 Do Begin
+      State := State * 1103515245 + 12345;
+      j := Integer( ( State Shr 8 ) Mod Cardinal( i + 1 ) );
+      t := Result[ i ];
+      Result[ i ] := Result[ j ];
+      Result[ j ] := t;
+    End;
   End;
 
 Procedure Report( Const Container, Mix: String; Generated, Generic: Double );

@@ -31,11 +31,10 @@ Type
 {$I HashMapBench.inc}
 
 Var
-  n, i, j, t: Integer;
+  n, i: Integer;
   Ints, AbsentInts: Array Of Integer;
   Strs, AbsentStrs: Array Of AnsiString;
-  Order: Array Of Integer;
-  Seed: Cardinal;
+  Order: TOrder;
 
 Begin
   n := ItemCount;
@@ -43,23 +42,14 @@ Begin
   SetLength( AbsentInts, n );
   SetLength( Strs, n );
   SetLength( AbsentStrs, n );
-  SetLength( Order, n );
   { Distinct scattered keys: odd multiples are present, even ones absent. }
   For i := 0 To n - 1 Do Begin
     Ints[ i ] := Integer( ( Int64( i ) * 2654435761 ) And $7FFFFFFE ) Or 1;
     AbsentInts[ i ] := Ints[ i ] - 1;
     Strs[ i ] := 'key' + IntToStr( Ints[ i ] );
     AbsentStrs[ i ] := 'key' + IntToStr( AbsentInts[ i ] );
-    Order[ i ] := i;
   End;
-  Seed := 12345;
-  For i := n - 1 Downto 1 Do Begin
-    Seed := Seed * 1103515245 + 12345;
-    j := Integer( ( Seed Shr 8 ) Mod Cardinal( i + 1 ) );
-    t := Order[ i ];
-    Order[ i ] := Order[ j ];
-    Order[ j ] := t;
-  End;
+  Order := ShuffledOrder( n );
   BenchInts( Ints, AbsentInts, Order );
   BenchStrs( Strs, AbsentStrs, Order );
 End.

@@ -35,11 +35,10 @@ Type
 {$I SortedListBench.inc}
 
 Var
-  n, i, j, t: Integer;
+  n, i: Integer;
   Ints, ShuffledInts, AbsentInts: Array Of Integer;
   Strs, ShuffledStrs, AbsentStrs: Array Of AnsiString;
-  Order: Array Of Integer;
-  Seed: Cardinal;
+  Order: TOrder;
 
 Begin
   n := ItemCount;
@@ -49,22 +48,13 @@ Begin
   SetLength( Strs, n );
   SetLength( ShuffledStrs, n );
   SetLength( AbsentStrs, n );
-  SetLength( Order, n );
   { Distinct items in ascending order: odd numbers are present, even ones absent. The strings
     have the same length, so that every comparison orders them as their numbers. }
   For i := 0 To n - 1 Do Begin
     Ints[ i ] := 2 * i + 1;
     Strs[ i ] := Format( 'k%.10d', [ Ints[ i ] ] );
-    Order[ i ] := i;
   End;
-  Seed := 12345;
-  For i := n - 1 Downto 1 Do Begin
-    Seed := Seed * 1103515245 + 12345;
-    j := Integer( ( Seed Shr 8 ) Mod Cardinal( i + 1 ) );
-    t := Order[ i ];
-    Order[ i ] := Order[ j ];
-    Order[ j ] := t;
-  End;
+  Order := ShuffledOrder( n );
   For i := 0 To n - 1 Do Begin
     ShuffledInts[ i ] := Ints[ Order[ i ] ];
     ShuffledStrs[ i ] := Strs[ Order[ i ] ];

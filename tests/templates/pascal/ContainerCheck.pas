@@ -5,8 +5,8 @@ Interface
 
 Uses SysUtils;
 
-{ Starts the sequence of NextRandom again from Seed. }
-Procedure Reseed( Seed: Cardinal );
+{ Starts the sequence of NextRandom again at Start. }
+Procedure RestartRandom( Start: Cardinal );
 { The next number of the sequence, in 0 .. Range - 1. }
 Function NextRandom( Range: Integer ): Integer;
 { Writes which container failed at which step and why, and halts with exit code 1. }
@@ -22,9 +22,9 @@ Implementation
 Var
   State: Cardinal = 1;
 
-Procedure Reseed( Seed: Cardinal );
+Procedure RestartRandom( Start: Cardinal );
   Begin
-    State := Seed Or 1;
+    State := Start Or 1;
   End;
 
 {$IFOPT Q+} {$DEFINE CHECK_Q} {$ENDIF}

@@ -613,7 +613,7 @@ Procedure Run( Const Name: AnsiString; Subject: TSubject; WithSerial: Boolean; K
 Var
   Subject: TSubject;
 Begin
-  Reseed( 20261231 );
+  RestartRandom( 20261231 );
   Subject := TIntSubject.Create;
   Try
     Run( 'IntMaps', Subject, True, 3000, 20000 );

@@ -1,6 +1,6 @@
 { Runs generated queues of four item types (Integer, AnsiString, a record larger than a pointer,
   owned objects) side by side with Free Pascal's generic TQueue<T>, 30000 random operations
-  each, with a fixed seed. Exits with code 1 and the operation that differed on the first
+  each, in a random sequence that is the same on every run. Exits with code 1 and the operation that differed on the first
   disagreement. Compiles in Delphi and ObjFPC mode. }
 Program QueuePeerTest;
 {$IFDEF FPC_OBJFPC}
@@ -9,7 +9,7 @@ Program QueuePeerTest;
 {$MACRO ON}
 
 Uses
-  Classes, SysUtils, Generics.Collections, StackQueueItems,
+  Classes, SysUtils, Generics.Collections, ContainerCheck, StackQueueItems,
   IntQueues, StrQueues, RecQueues, ObjQueues;
 
 Type
@@ -24,18 +24,6 @@ Type
   TPeerRecs = TQueue<TBigRec>;
   TPeerObjs = TObjectQueue<TCounted>;
 {$ENDIF}
-
-Var
-  Seed: LongWord = 20261231;
-
-{ A fixed sequence (xorshift32), the same on every run and with every compiler version. }
-Function NextRandom( Range: Integer ): Integer;
-  Begin
-    Seed := Seed Xor ( Seed Shl 13 );
-    Seed := Seed Xor ( Seed Shr 17 );
-    Seed := Seed Xor ( Seed Shl 5 );
-    Result := Integer( Seed Mod LongWord( Range ) );
-  End;
 
 Function MakeInt( Value: Integer ): Integer;
   Begin
@@ -145,6 +133,7 @@ Function ShowObj( A: TCounted ): String;
 {$UNDEF OWNING}
 
 Begin
+  RestartRandom( 20261231 );
   RunInts( 30000, 'Integer' );
   RunStrs( 30000, 'AnsiString' );
   RunRecs( 30000, 'TBigRec' );

@@ -673,7 +673,7 @@ Procedure CheckCompareProperty;
 Var
   Subject: TSubject;
 Begin
-  Reseed( 20261231 );
+  RestartRandom( 20261231 );
   Subject := TIntSubject.Create;
   Try
     Run( 'SortedInts', Subject, False, dupAccept, 30000 );
