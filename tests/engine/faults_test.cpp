@@ -98,11 +98,12 @@ TEST_F(FileFaults, DirectoryWithoutWritePermission) { GTEST_SKIP() << "POSIX per
 class FullFileSystem : public FileFaults {};
 TEST_F(FullFileSystem, WriteThatDoesNotFitKeepsTheOldFile) { GTEST_SKIP() << "needs a small tmpfs mounted"; }
 
-// A file held open by another handle without sharing, for one scope.
+// A file held open by another handle, for one scope: for reading without sharing unless told
+// otherwise.
 class HeldOpen {
  public:
-  explicit HeldOpen(const std::string& path)
-      : handle_(::CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)) {}
+  explicit HeldOpen(const std::string& path, DWORD access = GENERIC_READ, DWORD sharing = 0)
+      : handle_(::CreateFileA(path.c_str(), access, sharing, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)) {}
   HeldOpen(const HeldOpen&) = delete;
   HeldOpen& operator=(const HeldOpen&) = delete;
   ~HeldOpen() {
@@ -120,6 +121,30 @@ TEST_F(FileFaults, TemplateHeldOpenByAnotherProgram) {
   HeldOpen held(path);
   ASSERT_TRUE(held.Held());
   EXPECT_THAT([&] { ReadTemplateFile(path); }, ThrowsMessage<FileError>(StrEq("Cannot open file " + path)));
+}
+
+// A template that another program (an editor) holds open for writing, or with the right to
+// delete or rename it, but shares, is read all the same.
+TEST_F(FileFaults, TemplateHeldOpenByAnotherProgramIsRead) {
+  struct Case {
+    const char* name;
+    DWORD access;
+  } cases[] = {
+      {"open for writing", GENERIC_WRITE},
+      {"open for writing and deleting", GENERIC_WRITE | DELETE},
+  };
+  const std::string path = Path("held.tpl");
+  WriteFile(path, "unit <!UNITNAME>;\r\nend.\r\n");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> lines;
+    {
+      HeldOpen held(path, c.access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
+      ASSERT_TRUE(held.Held());
+      EXPECT_NO_THROW(lines = ReadTemplateFile(path));
+    }
+    EXPECT_THAT(lines, ElementsAre("unit <!UNITNAME>;", "end."));
+  }
 }
 
 // The read-only case also leaves a read-only temporary file behind unless it is made writable
@@ -152,6 +177,8 @@ TEST_F(FileFaults, TargetHeldOpenByAnotherProgram) {
   EXPECT_TRUE(reports_.empty());
 }
 #else
+TEST_F(FileFaults, TemplateHeldOpenByAnotherProgramIsRead) { GTEST_SKIP() << "Windows sharing modes"; }
+
 TEST_F(FileFaults, TemplateWithoutReadPermission) {
   const std::string path = Path("locked.tpl");
   WriteFile(path, "Unit <!UNITNAME>;\r\n");

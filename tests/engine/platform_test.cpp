@@ -12,7 +12,6 @@
 #include "engine/detail/platform.hpp"
 #include "engine/macro_error.hpp"
 #include "engine/target_path.hpp"
-#include "engine/template_file.hpp"
 #include "engine/unit_writer.hpp"
 #include "engine_fixture.hpp"
 #include "file_fixture.hpp"
@@ -219,30 +218,6 @@ TEST_F(ReplaceFailure, OldFileKeptWhenNothingWasMoved) {
   }
 }
 
-// A template that another program (an editor) holds open for writing, or with the right to
-// delete or rename it, is read all the same.
-TEST_F(WindowsWriteTest, TemplateHeldOpenByAnotherProgramIsRead) {
-  struct Case {
-    const char* name;
-    DWORD access;
-  } cases[] = {
-      {"open for writing", GENERIC_WRITE},
-      {"open for writing and deleting", GENERIC_WRITE | DELETE},
-  };
-  const std::string path = Path("held.tpl");
-  WriteFile(path, "unit <!UNITNAME>;\r\nend.\r\n");
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    HANDLE held = ::CreateFileA(path.c_str(), c.access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    ASSERT_NE(held, INVALID_HANDLE_VALUE);
-    std::vector<std::string> lines;
-    EXPECT_NO_THROW(lines = ReadTemplateFile(path));
-    ::CloseHandle(held);
-    EXPECT_THAT(lines, ElementsAre("unit <!UNITNAME>;", "end."));
-  }
-}
-
 // A path that the ANSI code page cannot hold is an error, not the best-fit look-alike ("A" for
 // "\u0100") or "?" that would name another file.
 TEST(NarrowPath, CharacterMissingFromTheCodePageIsAnError) {
@@ -393,7 +368,6 @@ TEST_F(DoubleByteCodePage, BytesThatAreNoCharacterAreAnError) {
 }
 #else
 TEST_F(WindowsWriteTest, ReplaceFileFailures) { GTEST_SKIP() << "Windows ReplaceFileW"; }
-TEST_F(WindowsWriteTest, TemplateHeldOpenByAnotherProgramIsRead) { GTEST_SKIP() << "Windows sharing modes"; }
 TEST_F(WindowsWriteTest, DoubleByteCodePages) { GTEST_SKIP() << "Windows ANSI code pages"; }
 #endif
 
