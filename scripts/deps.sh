@@ -44,6 +44,48 @@ tarvick_install_deps() {
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
+# Free Pascal for i386-linux, the 32-bit data model of Delphi's Win32 compiler: the i386 RTL
+# installs beside the amd64 one, but the i386 compiler package would replace the amd64 compiler,
+# so its ppc386 is unpacked into a cache outside the clone instead. Prints the folder that holds
+# ppc386; put it first on PATH and call fpc -Pi386.
+tarvick_fpc_i386_dir() {
+  local version sudo=()
+  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+  version=$(dpkg-query -W -f='${Version}' fp-compiler-3.2.2 2>/dev/null || true)
+  if [ -z "$version" ]; then
+    echo "tarvick_fpc_i386_dir: fp-compiler-3.2.2 is not installed" >&2
+    return 1
+  fi
+  local cache="${XDG_CACHE_HOME:-$HOME/.cache}/tarvick"
+  local dir="$cache/fpc-i386-$version"
+  local bin="$dir/usr/lib/i386-linux-gnu/fpc/3.2.2"
+  if ! dpkg-query -W -f='${Status}' fp-units-rtl-3.2.2:i386 2>/dev/null | grep -q 'install ok installed'; then
+    echo "Installing: fp-units-rtl-3.2.2:i386" >&2
+    dpkg --print-foreign-architectures | grep -qx i386 || "${sudo[@]}" dpkg --add-architecture i386
+    "${sudo[@]}" apt-get update -q >&2
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends \
+      "fp-units-rtl-3.2.2:i386=$version" >&2
+  fi
+  if [ ! -x "$bin/ppc386" ]; then
+    local work
+    mkdir -p "$cache"
+    work=$(mktemp -d "$cache/fpc-i386.XXXXXX")
+    # apt-get download writes into the current folder, as the user apt runs its downloads as.
+    chmod 755 "$work"
+    (cd "$work" && apt-get download -q "fp-compiler-3.2.2:i386=$version" >&2) &&
+      dpkg-deb -x "$work"/fp-compiler-3.2.2_*_i386.deb "$work/tree" &&
+      [ -x "$work/tree/usr/lib/i386-linux-gnu/fpc/3.2.2/ppc386" ] &&
+      { mv -T "$work/tree" "$dir" 2>/dev/null || [ -x "$bin/ppc386" ]; }
+    local status=$?
+    rm -rf "$work"
+    if [ $status -ne 0 ]; then
+      echo "tarvick_fpc_i386_dir: could not unpack the i386 compiler of fp-compiler-3.2.2 $version" >&2
+      return 1
+    fi
+  fi
+  echo "$bin"
+}
+
 if [ "${BASH_SOURCE[0]}" = "$0" ]; then
   tarvick_install_deps
 fi

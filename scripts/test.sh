@@ -72,6 +72,9 @@ done
 
 source scripts/deps.sh
 tarvick_install_deps
+# The 32-bit Free Pascal compiler that the containers' tests also build with.
+TARVICK_PPC386_DIR=$(tarvick_fpc_i386_dir)
+export TARVICK_PPC386_DIR
 
 export LC_ALL=C TZ=UTC
 

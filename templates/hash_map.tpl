@@ -62,10 +62,10 @@ Uses Classes, SysUtils <!USESCLAUSE>;
 
 <!DEFINES>
 {$IFDEF TVK_USEPOINTERS}
-  {$ERROR The hash map holds its entries in an array whatever their size: the use-pointers option makes no sense for it.}
+  {$MESSAGE ERROR 'The hash map holds its entries in an array whatever their size: the use-pointers option makes no sense for it.'}
 {$ENDIF}
 {$IFDEF TVK_USECOMPAREPROC}
-  {$ERROR The hash map compares keys with the EQUALS expression: the compare-proc option makes no sense for it.}
+  {$MESSAGE ERROR 'The hash map compares keys with the EQUALS expression: the compare-proc option makes no sense for it.'}
 {$ENDIF}
 
 Type

@@ -49,10 +49,10 @@ Uses Classes, SysUtils <!USESCLAUSE>;
 
 <!DEFINES>
 {$IFDEF TVK_USEPOINTERS}
-  {$ERROR This queue holds items of every size in place: generate it without the use pointers option}
+  {$MESSAGE ERROR 'This queue holds items of every size in place: generate it without the use pointers option'}
 {$ENDIF}
 {$IFDEF TVK_USECOMPAREPROC}
-  {$ERROR A queue neither sorts nor searches: generate it without the compare proc option}
+  {$MESSAGE ERROR 'A queue neither sorts nor searches: generate it without the compare proc option'}
 {$ENDIF}
 
 Type

@@ -76,7 +76,7 @@ Uses Classes, SysUtils <!USESCLAUSE>;
 <!DEFINES>
 {$IFDEF TVK_OWNSOBJECTS}
   {$IFDEF TVK_USEPOINTERS}
-    {$ERROR A list that owns objects holds references, never heap copies: set either the owns-objects or the use-pointers option, not both.}
+    {$MESSAGE ERROR 'A list that owns objects holds references, never heap copies: set either the owns-objects or the use-pointers option, not both.'}
   {$ENDIF}
 {$ENDIF}
 

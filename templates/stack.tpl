@@ -46,10 +46,10 @@ Uses Classes, SysUtils <!USESCLAUSE>;
 
 <!DEFINES>
 {$IFDEF TVK_USEPOINTERS}
-  {$ERROR This stack holds items of every size in place: generate it without the use pointers option}
+  {$MESSAGE ERROR 'This stack holds items of every size in place: generate it without the use pointers option'}
 {$ENDIF}
 {$IFDEF TVK_USECOMPAREPROC}
-  {$ERROR A stack neither sorts nor searches: generate it without the compare proc option}
+  {$MESSAGE ERROR 'A stack neither sorts nor searches: generate it without the compare proc option'}
 {$ENDIF}
 
 Type
