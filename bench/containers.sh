@@ -5,7 +5,8 @@
 #   CONTAINER <tab> MIX <tab> GENERATED SECONDS <tab> GENERIC SECONDS
 # (the best of several runs); this script prints them as a table with the ratio
 # generated / generic. Target at 1,000,000 items: every ratio at most 1.0 (a smaller ITEMS
-# only checks that everything builds and runs).
+# only checks that everything builds and runs). A second table compares code size and compile
+# time (bench/container_size.py).
 # Usage: bench/containers.sh [-n ITEMS] [TARVICK_CLI]   (default: the bench preset's build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -58,6 +59,7 @@ for program in "$src"/*Bench.pas; do
   "$work/$name/$name" "$items" >>"$results"
 done
 
+status=0
 awk -F '\t' -v items="$items" '
   BEGIN { printf "%-12s %-42s %12s %12s %7s\n", "container", "mix (" items " items)", "generated s", "generic s", "ratio" }
   NF == 4 {
@@ -72,4 +74,15 @@ awk -F '\t' -v items="$items" '
     if (items < 1000000) { print "(fewer than 1,000,000 items: the ratios are not checked)"; exit 0 }
     if (missed) { print missed " mixes above ratio 1.0"; exit 1 }
     print "every ratio at most 1.0"
-  }' "$results"
+  }' "$results" || status=$?
+
+# What the generics cost besides time: the programs' and object code's size and the compile
+# time, for 20 item types of each container (bench/container_size.py). A smaller ITEMS only
+# checks that the programs build and agree.
+echo
+if [ "$items" -ge 1000000 ]; then
+  python3 bench/container_size.py --cli "$cli" --fpc "$fpc" --check || status=$?
+else
+  python3 bench/container_size.py --cli "$cli" --fpc "$fpc" --runs 1 || status=$?
+fi
+exit $status
