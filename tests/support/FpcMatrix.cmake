@@ -20,7 +20,11 @@ set(TARVICK_MATRIX_PENDING
   "Containers[.]sorted_list[.].* | templates/sorted_list.tpl has hints (Local variables Sorted, Spare and Places of a managed type do not seem to be initialized), and SortedListPeerTest.pas has its own (parameters Serial and FirstSerial not used, Names, Recs and Objects not initialized)"
   "Containers[.]sorted_list[.].*[.]B | SortedListPeerTest.pas relies on short-circuit evaluation: with {$B+} it calls BinarySearch of an empty TList (Peer.Count > 0 And Peer.BinarySearch), an access violation"
   "Containers[.]hash_map[.].* | HashMapPeerTest.pas has hints (parameters Spelling and Serial not used, Seen not initialized)"
-  "Containers[.](stack|queue|sorted_list|hash_map)[.]delphiunicode[.].* | ContainerCheck.pas, the peer programs and StackQueuePeer.inc convert implicitly between AnsiString, ShortString and UnicodeString (warnings in -Mdelphiunicode)")
+  "Containers[.](stack|queue|sorted_list|hash_map)[.]delphiunicode[.].* | ContainerCheck.pas, the peer programs and StackQueuePeer.inc convert implicitly between AnsiString, ShortString and UnicodeString (warnings in -Mdelphiunicode)"
+  "PascalUnit[.]direct(_compare)?[.].* | templates/typed_list.tpl has a hint in direct storage (Parameter index of FreeItem not used)"
+  "PascalUnit[.][a-z_]+[.]delphiunicode[.].* | tests/template/pascal/TestSupport.pas converts AnsiString to UnicodeString implicitly (warnings in -Mdelphiunicode)"
+  "PascalUnit[.]heap(_compare)?[.]delphi(unicode)?[.].* | tests/template/pascal/HeapWatch.pas has a hint (Variable Previous does not seem to be initialized)"
+  "PascalUnit[.]owned(_compare)?[.]delphi(unicode)?[.].* | tests/template/pascal/OwnedTest.pas leaks the list of TItemList.Create.Clone (line 124, 3 blocks under heaptrc)")
 
 # The i386 compiler: TARVICK_PPC386_DIR of the cache or the environment (scripts/test.sh exports
 # it), or the folder that tarvick_fpc_i386_dir of scripts/deps.sh unpacks it into. Configuring
@@ -55,8 +59,9 @@ function(tarvick_fpc_cell_args variable mode target switches)
       -DPPC386=${TARVICK_PPC386} -DI386_UNITS=${TARVICK_I386_UNITS} PARENT_SCOPE)
 endfunction()
 
-# Sets the properties every cell's test has: the environment, LABEL, skipping, and the reason
-# of a pending cell (PENDING=...), which the script reads from its environment.
+# Sets the properties every cell's test has: the environment, the labels LABEL and fpc (ctest -L
+# fpc runs the whole matrix), skipping, and the reasons of a pending cell, which the script reads
+# from its environment (TARVICK_CELL_PENDING).
 function(tarvick_fpc_cell_properties test label)
   set(environment "LC_ALL=C;TZ=UTC")
   set(reasons)
@@ -74,7 +79,7 @@ function(tarvick_fpc_cell_properties test label)
     list(APPEND environment "TARVICK_CELL_PENDING=${reasons}")
     set_property(GLOBAL APPEND PROPERTY TARVICK_PENDING_CELLS ${test})
   endif()
-  set_tests_properties(${test} PROPERTIES ENVIRONMENT "${environment}" LABELS "${label}"
+  set_tests_properties(${test} PROPERTIES ENVIRONMENT "${environment}" LABELS "${label};fpc"
                                           SKIP_REGULAR_EXPRESSION "Tarvick test skipped: ")
 endfunction()
 
