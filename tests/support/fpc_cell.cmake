@@ -12,6 +12,14 @@
 
 cmake_policy(VERSION 3.25)
 
+# A caller that names only the mode (as the refusal tests once did) gets the native default cell.
+if(NOT DEFINED TARGET_CPU)
+  set(TARGET_CPU x86_64)
+endif()
+if(NOT DEFINED SWITCHES)
+  set(SWITCHES default)
+endif()
+
 set(CELL "${MODE}/${TARGET_CPU}/${SWITCHES}")
 if(NOT DEFINED PENDING)
   set(PENDING "$ENV{TARVICK_CELL_PENDING}")
