@@ -21,7 +21,8 @@ set(TARVICK_MATRIX_PENDING
   "Containers[.]sorted_list[.].*[.]B | SortedListPeerTest.pas relies on short-circuit evaluation: with {$B+} it calls BinarySearch of an empty TList (Peer.Count > 0 And Peer.BinarySearch), an access violation"
   "Containers[.]hash_map[.].* | HashMapPeerTest.pas has hints (parameters Spelling and Serial not used, Seen not initialized)"
   "Containers[.](stack|queue|sorted_list|hash_map)[.]delphiunicode[.].* | ContainerCheck.pas, the peer programs and StackQueuePeer.inc convert implicitly between AnsiString, ShortString and UnicodeString (warnings in -Mdelphiunicode)"
-  "PascalUnit[.]direct(_compare)?[.].* | templates/typed_list.tpl has a hint in direct storage (Parameter index of FreeItem not used)"
+  "PascalUnit[.]direct(_compare)?[.].* | templates/typed_list.tpl in direct storage has a hint (Parameter index of FreeItem not used) and casts the items to pointers (Conversion between ordinals and pointers is not portable, a warning on x86_64 and a hint on i386)"
+  "PascalUnit[.]direct(_compare)?[.]delphi(unicode)?[.].* | tests/template/pascal/DirectTest.pas leaks the list of TIntList.Create.Clone (line 109, 3 blocks under heaptrc) and has a note (Local variable ignored is assigned but never used)"
   "PascalUnit[.][a-z_]+[.]delphiunicode[.].* | tests/template/pascal/TestSupport.pas converts AnsiString to UnicodeString implicitly (warnings in -Mdelphiunicode)"
   "PascalUnit[.]heap(_compare)?[.]delphi(unicode)?[.].* | tests/template/pascal/HeapWatch.pas has a hint (Variable Previous does not seem to be initialized)"
   "PascalUnit[.]owned(_compare)?[.]delphi(unicode)?[.].* | tests/template/pascal/OwnedTest.pas leaks the list of TItemList.Create.Clone (line 124, 3 blocks under heaptrc)")
