@@ -7,7 +7,7 @@
 #   PPC386, I386_UNITS   the i386 compiler and the folder of its RTL units; when either is
 #             missing, an i386 cell skips and says why
 #   PENDING   set (or TARVICK_CELL_PENDING in the environment) when the cell is known to fail
-#             until a template is fixed: the reason
+#             until a template or a test program is fixed: the reason
 # and sets CELL_FLAGS, the fpc flags of the cell, and CELL, its name for messages.
 
 cmake_policy(VERSION 3.25)
