@@ -1,7 +1,10 @@
 # Generates a unit from TEMPLATE (class macro CLASS_MACRO) with tarvick-cli, without and then
-# with OPTION (a tarvick-cli flag such as --use-pointers), and compiles both with fpc -MMODE: the
-# first must compile cleanly, the second must stop with the compile-time error EXPECTED, so that
-# an option the container cannot honour is refused rather than silently ignored.
+# with OPTION (a tarvick-cli flag such as --use-pointers), and compiles both in one cell of the
+# Free Pascal matrix (tests/support/fpc_cell.cmake reads MODE, TARGET and SWITCHES): the first
+# must compile without a warning, note or hint, the second must stop with the compile-time error
+# EXPECTED ({$MESSAGE ERROR}), so that an option the container cannot honour is refused rather
+# than silently ignored.
+include("${CMAKE_CURRENT_LIST_DIR}/../support/fpc_cell.cmake")
 file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}")
 
@@ -27,7 +30,7 @@ function(generate_and_compile folder option result_var output_var)
     message(FATAL_ERROR "tarvick-cli ${option} failed: ${output}")
   endif()
   execute_process(
-    COMMAND "${FPC}" -M${MODE} -vw -Sew "-FU${WORK_DIR}/${folder}" "${WORK_DIR}/${folder}/Refused.pas"
+    COMMAND "${FPC}" ${CELL_FLAGS} -vwnh -Sewnh "-FU${WORK_DIR}/${folder}" "${WORK_DIR}/${folder}/Refused.pas"
     RESULT_VARIABLE result
     OUTPUT_VARIABLE output
     ERROR_VARIABLE output)
@@ -37,14 +40,15 @@ endfunction()
 
 generate_and_compile(plain "" result output)
 if(NOT result EQUAL 0)
-  message(FATAL_ERROR "the unit without ${OPTION} does not compile:\n${output}")
+  tarvick_cell_fail("the unit without ${OPTION} does not compile:\n${output}")
 endif()
 
 generate_and_compile(refused "${OPTION}" result output)
 if(result EQUAL 0)
-  message(FATAL_ERROR "the unit with ${OPTION} compiles; it should refuse the option")
+  tarvick_cell_fail("the unit with ${OPTION} compiles; it should refuse the option")
 endif()
 string(FIND "${output}" "Error: User defined: ${EXPECTED}" found)
 if(found EQUAL -1)
-  message(FATAL_ERROR "the unit with ${OPTION} fails without the message \"${EXPECTED}\":\n${output}")
+  tarvick_cell_fail("the unit with ${OPTION} fails without the message \"${EXPECTED}\":\n${output}")
 endif()
+tarvick_cell_passed()

@@ -1,36 +1,17 @@
 # The stack and queue templates: their units for four item types, side by side with Free
-# Pascal's TStack<T> and TQueue<T> in both modes.
-tarvick_add_container_test(NAME stack MANIFEST ${CMAKE_CURRENT_SOURCE_DIR}/stack.ini
-                           PROGRAM ${CMAKE_CURRENT_SOURCE_DIR}/pascal/StackPeerTest.pas)
-tarvick_add_container_test(NAME queue MANIFEST ${CMAKE_CURRENT_SOURCE_DIR}/queue.ini
-                           PROGRAM ${CMAKE_CURRENT_SOURCE_DIR}/pascal/QueuePeerTest.pas)
+# Pascal's TStack<T> and TQueue<T>.
+tarvick_add_container_test(NAME stack MANIFEST stack.ini PROGRAM pascal/StackPeerTest.pas)
+tarvick_add_container_test(NAME queue MANIFEST queue.ini PROGRAM pascal/QueuePeerTest.pas)
 
 # The options that a stack or a queue cannot honour stop the unit's compilation with a message.
-# Container, class macro, option, message.
-set(refusals
-  "stack|STACKCLASSNAME|--use-pointers|This stack holds items of every size in place: generate it without the use pointers option"
-  "stack|STACKCLASSNAME|--compare-proc|A stack neither sorts nor searches: generate it without the compare proc option"
-  "queue|QUEUECLASSNAME|--use-pointers|This queue holds items of every size in place: generate it without the use pointers option"
-  "queue|QUEUECLASSNAME|--compare-proc|A queue neither sorts nor searches: generate it without the compare proc option")
-foreach(refusal IN LISTS refusals)
-  string(REPLACE "|" ";" fields "${refusal}")
-  list(GET fields 0 container)
-  list(GET fields 1 class_macro)
-  list(GET fields 2 option)
-  list(GET fields 3 expected)
-  string(REGEX REPLACE "^--" "" option_name "${option}")
-  foreach(mode delphi objfpc)
-    set(name Containers.${container}.refuses_${option_name}.${mode})
-    add_test(NAME ${name}
-      COMMAND ${CMAKE_COMMAND}
-        -DCLI=$<TARGET_FILE:tarvick-cli> -DFPC=${TARVICK_FPC} -DMODE=${mode}
-        -DTEMPLATE=${PROJECT_SOURCE_DIR}/templates/${container}.tpl -DCLASS_MACRO=${class_macro}
-        -DOPTION=${option} "-DEXPECTED=${expected}"
-        -DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/${container}.refuses_${option_name}.${mode}
-        -P ${CMAKE_CURRENT_SOURCE_DIR}/refused_option.cmake)
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT "LC_ALL=C;TZ=UTC" LABELS containers)
-  endforeach()
-endforeach()
+tarvick_add_refusal_test(CONTAINER stack CLASS_MACRO STACKCLASSNAME OPTION --use-pointers
+  EXPECTED "This stack holds items of every size in place: generate it without the use pointers option")
+tarvick_add_refusal_test(CONTAINER stack CLASS_MACRO STACKCLASSNAME OPTION --compare-proc
+  EXPECTED "A stack neither sorts nor searches: generate it without the compare proc option")
+tarvick_add_refusal_test(CONTAINER queue CLASS_MACRO QUEUECLASSNAME OPTION --use-pointers
+  EXPECTED "This queue holds items of every size in place: generate it without the use pointers option")
+tarvick_add_refusal_test(CONTAINER queue CLASS_MACRO QUEUECLASSNAME OPTION --compare-proc
+  EXPECTED "A queue neither sorts nor searches: generate it without the compare proc option")
 
 # The benchmark programs (bench/containers.sh) keep compiling and running: a tiny run, whose
 # times are not checked.
