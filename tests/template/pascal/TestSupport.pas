@@ -34,12 +34,12 @@ Procedure Check( Condition: Boolean; Const What: String );
 
 Procedure CheckInt( Expected, Actual: Int64; Const What: String );
   Begin
-    Check( Expected = Actual, Format( '%s: expected %d, got %d', [ What, Expected, Actual ] ) );
+    Check( Expected = Actual, What + ': expected ' + IntToStr( Expected ) + ', got ' + IntToStr( Actual ) );
   End;
 
 Procedure CheckText( Const Expected, Actual, What: String );
   Begin
-    Check( Expected = Actual, Format( '%s: expected "%s", got "%s"', [ What, Expected, Actual ] ) );
+    Check( Expected = Actual, What + ': expected "' + Expected + '", got "' + Actual + '"' );
   End;
 
 Procedure LogEvent( Const Event: String );
