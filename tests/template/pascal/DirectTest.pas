@@ -57,7 +57,7 @@ Procedure TestInvalidIndex;
     Operations: Array[ 0..5 ] Of String = ( 'Delete(3)', 'Delete(-1)', 'Items[3] :=', 'Items[-1] :=', 'Detach(3)', 'Items[3]' );
   Var
     l: TIntList;
-    op, ignored: Integer;
+    op: Integer;
     raised: Boolean;
   Begin
     l := MakeList( [ 1, 2, 3 ] );
@@ -71,7 +71,7 @@ Procedure TestInvalidIndex;
             2: l[ 3 ] := 9;
             3: l[ -1 ] := 9;
             4: l.Detach( 3 );
-            5: ignored := l[ 3 ];
+            5: CheckInt( 0, l[ 3 ], 'Items[3] returns no value' );
           End;
         Except
           On EListError Do
@@ -98,6 +98,8 @@ Procedure TestAssignAndClone;
     Try
       b.Assign( Nil );
       CheckText( '7 ', Text( b ), 'Assign nil leaves the list unchanged' );
+      b.Assign( b );
+      CheckText( '7 ', Text( b ), 'Assign of the list itself leaves it unchanged' );
       b.Assign( a );
       CheckText( '1 2 3 ', Text( b ), 'Assign clears, then copies the items' );
       a.Add( 4 );
@@ -195,6 +197,31 @@ Procedure TestSort;
     End;
   End;
 
+{$IFNDEF TVK_NOENUMERATOR}
+Procedure TestEnumerator;
+  Var
+    l: TIntList;
+    item: Integer;
+    visited: String;
+  Begin
+    l := TIntList.Create;
+    Try
+      visited := '';
+      For item In l Do
+        visited := visited + IntToStr( item ) + ' ';
+      CheckText( '', visited, 'for ... in over an empty list' );
+      l.Add( 3 );
+      l.Add( -1 );
+      l.Insert( 0, 7 );
+      For item In l Do
+        visited := visited + IntToStr( item ) + ' ';
+      CheckText( '7 3 -1 ', visited, 'for ... in yields Items[0] to Items[LastIndex]' );
+    Finally
+      l.Free;
+    End;
+  End;
+{$ENDIF}
+
 {$IFDEF COMPARE_PROC}
 Procedure TestCompareProc;
   Var
@@ -221,6 +248,9 @@ Begin
   TestAssignAndClone;
   TestSearch;
   TestSort;
+  {$IFNDEF TVK_NOENUMERATOR}
+  TestEnumerator;
+  {$ENDIF}
   {$IFDEF COMPARE_PROC}
   TestCompareProc;
   {$ENDIF}
