@@ -1,13 +1,15 @@
 { Direct storage: IntList declares TIntList of Integer. Built with COMPARE_PROC defined when the
   unit was generated with the compare function. }
 Program DirectTest;
+{ Compare functions are passed by name, as in Delphi, also in ObjFPC mode. }
+{$MODESWITCH CLASSICPROCVARS}
 
 Uses SysUtils, Classes, TestSupport, IntList;
 
 Function LoggedCompare( Const item1, item2: Integer ): Integer;
   Begin
     Inc( CompareCalls );
-    LogEvent( IntToStr( item2 ) );
+    LogEvent( Num( item2 ) );
     Result := item1 - item2;
   End;
 
@@ -26,7 +28,7 @@ Function Text( List: TIntList ): String;
   Begin
     Result := '';
     For i := 0 To List.LastIndex Do
-      Result := Result + IntToStr( List[ i ] ) + ' ';
+      Result := Result + Num( List[ i ] ) + ' ';
   End;
 
 Procedure TestAddAndInsert;
@@ -156,7 +158,7 @@ Procedure TestSearch;
       l := TIntList.Create;
       Try
         words.Delimiter := ' ';
-        words.DelimitedText := Cases[ c ].Items;
+        words.DelimitedText := AnsiString( Cases[ c ].Items );
         For i := 0 To words.Count - 1 Do
           l.Add( StrToInt( words[ i ] ) );
         Log := '';
@@ -208,13 +210,13 @@ Procedure TestEnumerator;
     Try
       visited := '';
       For item In l Do
-        visited := visited + IntToStr( item ) + ' ';
+        visited := visited + Num( item ) + ' ';
       CheckText( '', visited, 'for ... in over an empty list' );
       l.Add( 3 );
       l.Add( -1 );
       l.Insert( 0, 7 );
       For item In l Do
-        visited := visited + IntToStr( item ) + ' ';
+        visited := visited + Num( item ) + ' ';
       CheckText( '7 3 -1 ', visited, 'for ... in yields Items[0] to Items[LastIndex]' );
     Finally
       l.Free;

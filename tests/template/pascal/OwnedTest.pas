@@ -2,6 +2,8 @@
   shows which objects a list released, in order. Built with COMPARE_PROC defined when the unit
   was generated with the compare function. }
 Program OwnedTest;
+{ Compare functions are passed by name, as in Delphi, also in ObjFPC mode. }
+{$MODESWITCH CLASSICPROCVARS}
 
 Uses SysUtils, Classes, TestSupport, ItemTypes, ItemList;
 
@@ -27,7 +29,7 @@ Function Ids( List: TItemList ): String;
   Begin
     Result := '';
     For i := 0 To List.LastIndex Do
-      Result := Result + IntToStr( List[ i ].Id ) + ' ';
+      Result := Result + Num( List[ i ].Id ) + ' ';
   End;
 
 Procedure TestOwnership;
@@ -183,7 +185,7 @@ Procedure TestEnumerator;
       Log := '';
       visited := '';
       For item In l Do
-        visited := visited + IntToStr( item.Id ) + ' ';
+        visited := visited + Num( item.Id ) + ' ';
       CheckText( '1 2 3 ', visited, 'for ... in yields the objects in index order' );
       CheckText( '', Log, 'for ... in frees no object' );
     Finally

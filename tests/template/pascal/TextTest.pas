@@ -4,23 +4,36 @@
   released when it leaves the list: StringRefCount tells. }
 Program TextTest;
 {$H+}
+{ Compare functions are passed by name, as in Delphi, also in ObjFPC mode. }
+{$MODESWITCH CLASSICPROCVARS}
 
 Uses SysUtils, Classes, TestSupport, TextList;
 
-Function Num( n: Integer ): String;
+{ Count times c, of the program's string type in every mode (StringOfChar returns AnsiString). }
+Function Repeated( c: Char; Count: Integer ): String;
+  Var
+    i: Integer;
   Begin
-    Str( n, Result );
+    Result := '';
+    SetLength( Result, Count );
+    For i := 1 To Count Do
+      Result[ i ] := c;
   End;
 
 { A new string on the heap (never a shared constant), reference count 1. }
 Function Fresh( n: Integer ): String;
   Begin
-    Result := 'item ' + Num( n ) + ' ' + StringOfChar( 'x', 40 );
+    Result := 'item ' + Num( n ) + ' ' + Repeated( 'x', 40 );
   End;
 
 Function TextCompare( Const item1, item2: String ): Integer;
   Begin
-    Result := CompareStr( item1, item2 );
+    If item1 < item2 Then
+      Result := -1
+    Else If item1 > item2 Then
+      Result := 1
+    Else
+      Result := 0;
   End;
 
 Function Text( List: TTextList ): String;
@@ -50,7 +63,7 @@ Procedure TestOutlivesTheCallersCopy;
       s := '';
       { Strings of the same size take the memory of any item the list failed to hold. }
       For i := Low( junk ) To High( junk ) Do
-        junk[ i ] := StringOfChar( 'y', Length( Fresh( 0 ) ) );
+        junk[ i ] := Repeated( 'y', Length( Fresh( 0 ) ) );
       CheckText( Fresh( 2 ), l[ 0 ], 'an inserted item outlives the caller''s copy' );
       CheckText( Fresh( 1 ), l[ 1 ], 'an added item outlives the caller''s copy' );
       CheckText( Fresh( 3 ), l[ 2 ], 'an item written to Items outlives its temporary' );
@@ -64,6 +77,13 @@ Procedure TestOutlivesTheCallersCopy;
 Procedure WriteOverItself( List: TTextList; Index: Integer );
   Begin
     List[ Index ] := List[ Index ];
+  End;
+
+{ In a routine of its own, so that the temporary that holds the detached item is gone when it
+  returns. }
+Procedure CheckDetach( List: TTextList; Index: Integer; Const Item: String );
+  Begin
+    CheckText( Item, List.Detach( Index ), 'Detach returns the item' );
   End;
 
 Procedure TestReferenceCounts;
@@ -91,10 +111,8 @@ Procedure TestReferenceCounts;
       l.Add( s );
       WriteOverItself( l, 1 );
       CheckInt( 3, StringRefCount( s ), 'writing an item over itself keeps one reference' );
-      t := l.Detach( 1 );
-      CheckInt( 3, StringRefCount( s ), 'Detach hands its reference to the result' );
-      CheckText( s, t, 'Detach returns the item' );
-      t := '';
+      CheckDetach( l, 1, s );
+      CheckInt( 2, StringRefCount( s ), 'Detach hands its reference over: none is left behind' );
       CheckText( 'item 2|item 1|', Text( l ), 'the items after Detach' );
       l.Add( 'item 0' );
       l.Sort( TextCompare );

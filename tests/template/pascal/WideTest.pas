@@ -2,6 +2,8 @@
   which holds each item in its pointer slot. On 64 bits every bit of the item fits there (on 32
   bits the unit refuses to compile, which the refusal tests check). }
 Program WideTest;
+{ Compare functions are passed by name, as in Delphi, also in ObjFPC mode. }
+{$MODESWITCH CLASSICPROCVARS}
 
 Uses SysUtils, Classes, TestSupport, WideList;
 
@@ -27,7 +29,7 @@ Procedure TestEveryBitFits;
       For i := 0 To High( Values ) Do
         l.Add( Values[ i ] );
       For i := 0 To High( Values ) Do
-        CheckInt( Values[ i ], l[ i ], 'Items[' + IntToStr( i ) + '] keeps every bit' );
+        CheckInt( Values[ i ], l[ i ], 'Items[' + Num( i ) + '] keeps every bit' );
       l.Sort( WideCompare );
       CheckInt( Low( Int64 ), l[ 0 ], 'Sort: the smallest first' );
       CheckInt( -$100000000, l[ 1 ], 'Sort: below -2^32 before -1' );
