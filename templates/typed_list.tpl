@@ -6,7 +6,66 @@
  | Author : Tarvick Version <!VERSION>
  | Project: General utilities
  | Description:
- |   
+ |   A typed list made by Tarvick from its built-in template:
+ |   Add, Insert, Delete, Detach, Clear, Items[i], Count,
+ |   LastIndex, Capacity, Exchange, Assign, Clone, Sort,
+ |   LinearSearch, BinarySearch and, where the compiler has
+ |   for ... in, an enumerator that yields Items[0] first. The
+ |   class derives from TAbstractTypedList (unit
+ |   AbstractTypedList, pascal/AbstractTypedList.pas in
+ |   Tarvick), which keeps one pointer slot per item in a
+ |   TList. An invalid index raises EListError (unit Classes).
+ |   Checked with Free Pascal 3.2.2 (modes Delphi, DelphiUnicode
+ |   and ObjFPC; i386 and x86_64), range, overflow and complete
+ |   Boolean evaluation switched on and off. The unit's own code
+ |   evaluates Boolean expressions short-circuit and uses long
+ |   strings whatever the project sets, so a string item is
+ |   AnsiString (UnicodeString in DelphiUnicode), also in ObjFPC
+ |   mode without long strings.
+ |
+ | Macros:
+ |   UNITNAME       the unit's name and file name
+ |   USESCLAUSE     empty, or more units each preceded by a
+ |                  comma (", SysUtils"); Classes and
+ |                  AbstractTypedList are always used
+ |   DATATYPE       the item type, one identifier
+ |   LISTCLASSNAME  the list class's name (TIntList)
+ |
+ | Options (window / tarvick-cli / symbol):
+ |   none: each item is held in its pointer slot, so its type
+ |     must be no larger than a pointer (4 bytes on 32 bits, 8
+ |     on 64 bits): ordinal types, Char, Single, pointers,
+ |     classes and objects. A larger type (Int64, Double or
+ |     Currency on 32 bits, Variant, most records) makes the
+ |     unit refuse to compile: take the use pointers option.
+ |     Managed types that fit (string, an interface, a dynamic
+ |     array) are held with their reference counts: the list
+ |     holds one reference to each item and releases it when
+ |     the item is deleted, replaced or cleared, so an item
+ |     outlives the caller's copy. Either storage is safe for
+ |     them; a managed type larger than a pointer (Variant, a
+ |     record with more fields) needs use pointers.
+ |   Datasize is greater than 4 bytes / --use-pointers /
+ |     TVK_USEPOINTERS: each item is held as a copy on the heap
+ |     (New and Dispose), for items of any size and any type
+ |     that can be assigned, managed ones too; Items[i] returns
+ |     a copy.
+ |   Contains and owns Objects / --owns-objects /
+ |     TVK_OWNSOBJECTS: DATATYPE is a class; Delete, Clear, the
+ |     destructor and a write to Items[i] free the objects they
+ |     remove (writing the object that is already there frees
+ |     nothing); Detach hands the object to the caller unfreed.
+ |     Assign and Clone call the item class's public Clone. Not
+ |     together with use pointers: the unit refuses that.
+ |   Generate compare procedure / --compare-proc /
+ |     TVK_USECOMPAREPROC: adds the function DATATYPECompare
+ |     (IntegerCompare for Integer) built on the type's "<" and
+ |     ">", to pass to Sort, LinearSearch and BinarySearch.
+ |
+ | Example: write units/IntLists.pas, a list of Integer:
+ |   tarvick-cli -D UNITNAME=IntLists -D USESCLAUSE= \
+ |     -D DATATYPE=Integer -D LISTCLASSNAME=TIntList \
+ |     --allow-undefined --compare-proc -o units
  +------------------------------------------------------------}
 Unit <!UNITNAME>;
 Interface
@@ -14,8 +73,46 @@ Interface
 Uses Classes, AbstractTypedList <!USESCLAUSE>;
 
 <!DEFINES>
+{ The switches this unit's code relies on, whatever the project sets:
+  short-circuit Boolean evaluation and long strings. }
+{$B-} {$H+}
+
+{ for ... in: Free Pascal, and Delphi 2005 and later; define TVK_NOENUMERATOR in the
+  project to compile the unit as Delphi 7 does, without it. }
+{$IFNDEF TVK_NOENUMERATOR}
+  {$IFDEF FPC}
+    {$DEFINE TVK_ENUMERATOR}
+  {$ELSE}
+    {$IF CompilerVersion >= 17.0}
+      {$DEFINE TVK_ENUMERATOR}
+    {$IFEND}
+  {$ENDIF}
+{$ENDIF}
+
+{$IFDEF TVK_OWNSOBJECTS}
+  {$IFDEF TVK_USEPOINTERS}
+    {$MESSAGE ERROR 'A list that owns its objects holds them in place: generate it without the "Datasize is greater than 4 bytes" option (use pointers)'}
+  {$ENDIF}
+{$ENDIF}
+
 Type
   <!DATATYPE>SortCompare = Function( Const item1, item2: <!DATATYPE> ): Integer;
+
+  <!LISTCLASSNAME> = Class;
+
+  {$IFDEF TVK_ENUMERATOR}
+  { Yields the items in index order, Items[0] first. }
+  <!LISTCLASSNAME>Enumerator = Class
+  Private
+    FOwner: <!LISTCLASSNAME>;
+    FIndex: Integer;
+    Function GetCurrent: <!DATATYPE>;
+  Public
+    Constructor Create( AOwner: <!LISTCLASSNAME> );
+    Function MoveNext: Boolean;
+    Property Current: <!DATATYPE> Read GetCurrent;
+  End;
+  {$ENDIF}
 
   <!LISTCLASSNAME> = Class( TAbstractTypedList )
   Private
@@ -40,6 +137,9 @@ Type
     Function BinarySearch( Const Item: <!DATATYPE>; 
                            Compare: <!DATATYPE>SortCompare): Integer;
     Procedure Sort(Compare: <!DATATYPE>SortCompare);
+    {$IFDEF TVK_ENUMERATOR}
+    Function GetEnumerator: <!LISTCLASSNAME>Enumerator;
+    {$ENDIF}
 
     Property Items[Index: Integer]: <!DATATYPE> read Get write Put; default;
   End;
@@ -50,10 +150,22 @@ Function <!DATATYPE>Compare( Const item1, item2: <!DATATYPE> ): Integer;
 
 Implementation
 
-{$IFDEF TVK_USEPOINTERS} 
 Type
+    { Points at a heap copy (use pointers), or at the bytes of a
+      pointer slot that hold the item itself. }
     <!DATATYPE>_Ptr = ^<!DATATYPE>;
-{$ENDIF} 
+
+{$IFNDEF TVK_USEPOINTERS}
+Var
+  { All zeros (nil references): written over an item's bytes to
+    release a managed item's reference there and then. }
+  NoItem: <!DATATYPE>;
+
+{ SizeOf a variable, as "string" is no identifier to the $IF of Free Pascal. }
+{$IF SizeOf( NoItem ) > SizeOf( Pointer )}
+  {$MESSAGE ERROR 'The item type is larger than a pointer, so it cannot be held in a pointer slot: generate the unit with the "Datasize is greater than 4 bytes" option (use pointers), which holds each item as a copy on the heap'}
+{$IFEND}
+{$ENDIF}
 
 {$IFDEF TVK_USECOMPAREPROC} 
 {+------------------------------------------------------------
@@ -111,7 +223,8 @@ Function <!LISTCLASSNAME>.Clone: <!LISTCLASSNAME>;
  | Visibility : public
  | Description:
  |   Copies the data of source into this instance, which is
- |   cleared first. The copy is deep unless the items are
+ |   cleared first. Assigning nil or the list itself leaves
+ |   the list unchanged. The copy is deep unless the items are
  |   pointers other than objects. If the list contains and
  |   owns objects (TVK_OWNSOBJECTS defined), the item class
  |   must have a public Clone method, or this unit will not
@@ -128,7 +241,7 @@ Procedure <!LISTCLASSNAME>.Assign( source: TPersistent );
     i: Integer;
     aList : <!LISTCLASSNAME>;
   Begin
-    If Assigned( source ) Then Begin
+    If Assigned( source ) And ( source <> Self ) Then Begin
       If source Is <!LISTCLASSNAME> Then Begin 
         aList := <!LISTCLASSNAME>( source );
         Clear;
@@ -178,13 +291,14 @@ Function <!LISTCLASSNAME>.Add(Const Item: <!DATATYPE>): Integer;
  | Call method: static
  | Visibility : public
  | Description:
- |   Inserts the item into the list. If the item type is
- |   larger than 4 bytes, memory for the item is allocated
- |   on the heap, the item is copied into it and the pointer
- |   is stored in the list. Otherwise the item itself is
- |   stored, typecast to a pointer.
+ |   Inserts the item into the list. With the use pointers
+ |   option, memory for the item is allocated on the heap, the
+ |   item is copied into it and the pointer is stored in the
+ |   list. Otherwise the item itself is stored in the bytes of
+ |   its pointer slot.
  | Error Conditions: 
- |   Running out of memory raises an exception.
+ |   Running out of memory raises an exception and leaves the
+ |   list as it was. A negative Index raises EListError.
  | Created: <!DATE> by Tarvick Version <!VERSION>
  +------------------------------------------------------------}
 Procedure <!LISTCLASSNAME>.Insert(Index: Integer; Const Item: <!DATATYPE>);
@@ -192,7 +306,12 @@ Procedure <!LISTCLASSNAME>.Insert(Index: Integer; Const Item: <!DATATYPE>);
     If Index > Count Then
       Index := Count;
     Storage.Insert( Index, Nil );
-    Put( Index, Item );
+    Try
+      Put( Index, Item );
+    Except
+      Storage.Delete( Index );
+      raise;
+    End;
   End; { <!LISTCLASSNAME>.Insert }
 
 {+------------------------------------------------------------
@@ -209,18 +328,11 @@ Procedure <!LISTCLASSNAME>.Insert(Index: Integer; Const Item: <!DATATYPE>);
  | Created: <!DATE> by Tarvick Version <!VERSION>
  +------------------------------------------------------------}
 Procedure <!LISTCLASSNAME>.Clear; 
-  {$IFDEF TVK_OWNSOBJECTS} {$DEFINE TVK_MUSTFREE} {$ENDIF}
-  {$IFDEF TVK_USEPOINTERS} {$DEFINE TVK_MUSTFREE} {$ENDIF}
-  {$IFDEF TVK_MUSTFREE}
   Var
     i: Integer;
-  {$ENDIF}
   Begin
-    {$IFDEF TVK_MUSTFREE}
     For i := LastIndex Downto 0 Do
       FreeItem( i );
-    {$UNDEF TVK_MUSTFREE }
-    {$ENDIF}
     inherited Clear;
   End; { <!LISTCLASSNAME>.Clear }
 
@@ -231,25 +343,27 @@ Procedure <!LISTCLASSNAME>.Clear;
  | Call method: static
  | Visibility : private
  | Description:
- |   Releases the memory of the item at the index, where that
- |   is needed. The slot itself is left as it is.
+ |   Releases the item at the index: frees an owned object,
+ |   disposes of a heap copy, or releases the reference of a
+ |   managed item held in the slot. The slot itself is left as
+ |   it is.
  | Error Conditions: 
  |   An invalid index raises EListError.
  | Created: <!DATE> by Tarvick Version <!VERSION>
  +------------------------------------------------------------}
 Procedure <!LISTCLASSNAME>.FreeItem( index: Integer );
-  {$IFDEF TVK_USEPOINTERS}
   Var
-    pitem: <!DATATYPE>_Ptr;
-  {$ENDIF}
+    Slot: Pointer;
   Begin
-    {$IFDEF TVK_OWNSOBJECTS}
-    Items[ index ].Free;
+    Slot := Storage.Items[ index ];
+    {$IFDEF TVK_USEPOINTERS}
+    If Assigned( Slot ) Then
+      Dispose( <!DATATYPE>_Ptr( Slot ) );
     {$ELSE}
-      {$IFDEF TVK_USEPOINTERS}
-        pItem := <!DATATYPE>_Ptr( Storage[ Index ] );
-        If Assigned( pItem ) Then
-          Dispose( pItem );
+      {$IFDEF TVK_OWNSOBJECTS}
+      <!DATATYPE>_Ptr( @Slot )^.Free;
+      {$ELSE}
+      <!DATATYPE>_Ptr( @Slot )^ := NoItem;
       {$ENDIF}
     {$ENDIF}
   End; { <!LISTCLASSNAME>.FreeItem }
@@ -292,10 +406,10 @@ Procedure <!LISTCLASSNAME>.Delete(Index: Integer);
 Function  <!LISTCLASSNAME>.Detach(Index: Integer): <!DATATYPE>; 
   Begin
     Result := Items[ Index ];
-    {$IFDEF TVK_USEPOINTERS}
-    Delete( Index );
-    {$ELSE}
+    {$IFDEF TVK_OWNSOBJECTS}
     inherited Delete( Index );
+    {$ELSE}
+    Delete( Index );
     {$ENDIF}
   End; { <!LISTCLASSNAME>.Detach }
 
@@ -306,34 +420,50 @@ Function  <!LISTCLASSNAME>.Detach(Index: Integer): <!DATATYPE>;
  | Call method: static
  | Visibility : private
  | Description:
- |   Releases the memory of the item at the index, where that
- |   is needed, and stores the given item in its slot. If the
- |   item type is larger than 4 bytes, memory for the item is
- |   allocated on the heap, the item is copied into it and the
- |   pointer is stored. Otherwise the item itself is stored,
- |   typecast to a pointer.
+ |   Stores the given item in the slot at the index, then
+ |   releases the item that was there. With the use pointers
+ |   option, memory for the item is allocated on the heap, the
+ |   item is copied into it and the pointer is stored.
+ |   Otherwise the item itself is stored in the bytes of the
+ |   slot. An owned object written over itself stays, unfreed.
  | Error Conditions: 
- |   An invalid index raises EListError.
+ |   An invalid index raises EListError and changes nothing.
  | Created: <!DATE> by Tarvick Version <!VERSION>
  +------------------------------------------------------------}
 Procedure <!LISTCLASSNAME>.Put( index: Integer; Const Item: <!DATATYPE> );
-  {$IFDEF TVK_USEPOINTERS}
   Var
+    Old: Pointer;
+  {$IFDEF TVK_USEPOINTERS}
     pTemp: <!DATATYPE>_Ptr;
+  {$ELSE}
+    Slot: Pointer;
   {$ENDIF}
   Begin
-    FreeItem( index );
+    Old := Storage.Items[ index ];
     {$IFDEF TVK_USEPOINTERS}
     New( pTemp );
     Try
       pTemp^ := Item;
-      Storage.Items[ index ] := pTemp;
     Except
       Dispose( pTemp );
       raise;
     End;
+    Storage.Items[ index ] := pTemp;
+    If Assigned( Old ) Then
+      Dispose( <!DATATYPE>_Ptr( Old ) );
     {$ELSE}
-    Storage.Items[ index ] := Pointer( Item );
+    Slot := Nil;
+    <!DATATYPE>_Ptr( @Slot )^ := Item;
+      {$IFDEF TVK_OWNSOBJECTS}
+    If Slot = Old Then
+      Exit;
+      {$ENDIF}
+    Storage.Items[ index ] := Slot;
+      {$IFDEF TVK_OWNSOBJECTS}
+    <!DATATYPE>_Ptr( @Old )^.Free;
+      {$ELSE}
+    <!DATATYPE>_Ptr( @Old )^ := NoItem;
+      {$ENDIF}
     {$ENDIF}
   End; { <!LISTCLASSNAME>.Put }
 
@@ -345,17 +475,23 @@ Procedure <!LISTCLASSNAME>.Put( index: Integer; Const Item: <!DATATYPE> );
  | Visibility : private
  | Description:
  |   Returns the item at the index. If the items are held on
- |   the heap, a copy of the item is returned.
+ |   the heap, a copy of the item is returned; a managed item
+ |   held in the slot is returned with a reference of its own.
  | Error Conditions: 
  |   An invalid index raises EListError.
  | Created: <!DATE> by Tarvick Version <!VERSION>
  +------------------------------------------------------------}
 Function  <!LISTCLASSNAME>.Get( index: Integer ): <!DATATYPE>;
+  {$IFNDEF TVK_USEPOINTERS}
+  Var
+    Slot: Pointer;
+  {$ENDIF}
   Begin
     {$IFDEF TVK_USEPOINTERS}
     Result := <!DATATYPE>_Ptr( Storage.Items[ index ] )^
     {$ELSE}
-    Result := <!DATATYPE>( Storage.Items[ index ] );
+    Slot := Storage.Items[ index ];
+    Result := <!DATATYPE>_Ptr( @Slot )^;
     {$ENDIF}
   End; { <!LISTCLASSNAME>.Get }
 
@@ -481,6 +617,49 @@ Procedure <!LISTCLASSNAME>.Sort(Compare: <!DATATYPE>SortCompare);
       QuickSort( 0, LastIndex, Compare );
   End; { <!LISTCLASSNAME>.Sort }
 
+{$IFDEF TVK_ENUMERATOR}
+{+------------------------------------------------------------
+ | Function <!LISTCLASSNAME>.GetEnumerator
+ |
+ | Returns    : a new enumerator over this list
+ | Call method: static
+ | Visibility : public
+ | Description:
+ |   For for ... in, which frees the enumerator: it yields
+ |   Items[0] to Items[LastIndex] in that order.
+ | Error Conditions: none
+ | Created: <!DATE> by Tarvick Version <!VERSION>
+ +------------------------------------------------------------}
+Function <!LISTCLASSNAME>.GetEnumerator: <!LISTCLASSNAME>Enumerator;
+  Begin
+    Result := <!LISTCLASSNAME>Enumerator.Create( Self );
+  End; { <!LISTCLASSNAME>.GetEnumerator }
+
+Constructor <!LISTCLASSNAME>Enumerator.Create( AOwner: <!LISTCLASSNAME> );
+  Begin
+    inherited Create;
+    FOwner := AOwner;
+    FIndex := -1;
+  End; { <!LISTCLASSNAME>Enumerator.Create }
+
+Function <!LISTCLASSNAME>Enumerator.MoveNext: Boolean;
+  Begin
+    Result := FIndex < FOwner.LastIndex;
+    If Result Then
+      Inc( FIndex );
+  End; { <!LISTCLASSNAME>Enumerator.MoveNext }
+
+Function <!LISTCLASSNAME>Enumerator.GetCurrent: <!DATATYPE>;
+  Begin
+    Result := FOwner.Items[ FIndex ];
+  End; { <!LISTCLASSNAME>Enumerator.GetCurrent }
+{$ENDIF}
+
 Initialization
+  {$IFNDEF TVK_USEPOINTERS}
+  { Global variables start as zeros already; saying so keeps the
+    compiler from warning that NoItem is never assigned. }
+  Initialize( NoItem );
+  {$ENDIF}
 End { <!UNITNAME> }.
  

@@ -86,7 +86,8 @@ TEST(DefaultTemplate, DiscoversTheFourUserMacrosInOrder) {
 
 // Every line of the unit that the layout fixes, in order, for IntegerList of Integer (so also the
 // names IntegerSortCompare, IntegerCompare and Integer_Ptr), no option checked. "@" stands for the date. Lines between
-// them (documentation text, statements without a macro) are free.
+// them (documentation text, statements without a macro) are free; lines holding "@" other than the date
+// (the typecasts of a slot's address) are left out.
 constexpr std::string_view kFixedLines[] = {
     "{+------------------------------------------------------------",
     " | Unit IntegerList",
@@ -96,7 +97,17 @@ constexpr std::string_view kFixedLines[] = {
     " | Author : Tarvick Version 1.0",
     " | Project: General utilities",
     " | Description:",
-    " |   ",
+    " |   A typed list made by Tarvick from its built-in template:",
+    " |   Checked with Free Pascal 3.2.2 (modes Delphi, DelphiUnicode",
+    " |   and ObjFPC; i386 and x86_64), range, overflow and complete",
+    " |   Boolean evaluation switched on and off. The unit's own code",
+    " | Macros:",
+    " |   UNITNAME       the unit's name and file name",
+    " |   USESCLAUSE     empty, or more units each preceded by a",
+    " |   DATATYPE       the item type, one identifier",
+    " |   LISTCLASSNAME  the list class's name (TIntList)",
+    " | Options (window / tarvick-cli / symbol):",
+    " | Example: write units/IntLists.pas, a list of Integer:",
     " +------------------------------------------------------------}",
     "Unit IntegerList;",
     "Interface",
@@ -104,8 +115,33 @@ constexpr std::string_view kFixedLines[] = {
     "Uses Classes, AbstractTypedList , SysUtils;",
     "",
     "",
+    "{ The switches this unit's code relies on, whatever the project sets:",
+    "  short-circuit Boolean evaluation and long strings. }",
+    "{$B-} {$H+}",
+    "",
+    "{ for ... in: Free Pascal, and Delphi 2005 and later; define TVK_NOENUMERATOR in the",
+    "  project to compile the unit as Delphi 7 does, without it. }",
+    "{$IFNDEF TVK_NOENUMERATOR}",
+    "  {$IFDEF FPC}",
+    "    {$DEFINE TVK_ENUMERATOR}",
+    "  {$ELSE}",
+    "    {$IF CompilerVersion >= 17.0}",
+    "      {$DEFINE TVK_ENUMERATOR}",
+    "    {$IFEND}",
+    "  {$ENDIF}",
+    "{$ENDIF}",
+    "",
     "Type",
     "  IntegerSortCompare = Function( Const item1, item2: Integer ): Integer;",
+    "",
+    "  TIntegerList = Class;",
+    "  {$IFDEF TVK_ENUMERATOR}",
+    "  TIntegerListEnumerator = Class",
+    "    Constructor Create( AOwner: TIntegerList );",
+    "    Function MoveNext: Boolean;",
+    "    Property Current: Integer Read GetCurrent;",
+    "  End;",
+    "  {$ENDIF}",
     "",
     "  TIntegerList = Class( TAbstractTypedList )",
     "  Private",
@@ -130,6 +166,9 @@ constexpr std::string_view kFixedLines[] = {
     "    Function BinarySearch( Const Item: Integer; ",
     "                           Compare: IntegerSortCompare): Integer;",
     "    Procedure Sort(Compare: IntegerSortCompare);",
+    "    {$IFDEF TVK_ENUMERATOR}",
+    "    Function GetEnumerator: TIntegerListEnumerator;",
+    "    {$ENDIF}",
     "",
     "    Property Items[Index: Integer]: Integer read Get write Put; default;",
     "  End;",
@@ -140,10 +179,15 @@ constexpr std::string_view kFixedLines[] = {
     "",
     "Implementation",
     "",
-    "{$IFDEF TVK_USEPOINTERS} ",
     "Type",
     "    Integer_Ptr = ^Integer;",
-    "{$ENDIF} ",
+    "",
+    "{$IFNDEF TVK_USEPOINTERS}",
+    "Var",
+    "  NoItem: Integer;",
+    "{$IF SizeOf( NoItem ) > SizeOf( Pointer )}",
+    "{$IFEND}",
+    "{$ENDIF}",
     "",
     "{$IFDEF TVK_USECOMPAREPROC} ",
     "{+------------------------------------------------------------",
@@ -233,16 +277,11 @@ constexpr std::string_view kFixedLines[] = {
     " | Error Conditions: none",
     " | Created: @ by Tarvick Version 1.0",
     "Procedure TIntegerList.Clear; ",
-    "  {$IFDEF TVK_OWNSOBJECTS} {$DEFINE TVK_MUSTFREE} {$ENDIF}",
-    "  {$IFDEF TVK_USEPOINTERS} {$DEFINE TVK_MUSTFREE} {$ENDIF}",
-    "  {$IFDEF TVK_MUSTFREE}",
     "  Var",
     "    i: Integer;",
-    "  {$ENDIF}",
     "  Begin",
-    "    {$IFDEF TVK_MUSTFREE}",
-    "    {$UNDEF TVK_MUSTFREE }",
-    "    {$ENDIF}",
+    "    For i := LastIndex Downto 0 Do",
+    "      FreeItem( i );",
     "    inherited Clear;",
     "  End; { TIntegerList.Clear }",
     "",
@@ -254,12 +293,11 @@ constexpr std::string_view kFixedLines[] = {
     " | Error Conditions: ",
     " | Created: @ by Tarvick Version 1.0",
     "Procedure TIntegerList.FreeItem( index: Integer );",
-    "  {$IFDEF TVK_USEPOINTERS}",
     "  Var",
-    "    pitem: Integer_Ptr;",
-    "  {$ENDIF}",
+    "    Slot: Pointer;",
     "  Begin",
-    "        pItem := Integer_Ptr( Storage[ Index ] );",
+    "    Slot := Storage.Items[ index ];",
+    "      Dispose( Integer_Ptr( Slot ) );",
     "  End; { TIntegerList.FreeItem }",
     "",
     " | Procedure TIntegerList.Delete",
@@ -294,11 +332,17 @@ constexpr std::string_view kFixedLines[] = {
     " | Error Conditions: ",
     " | Created: @ by Tarvick Version 1.0",
     "Procedure TIntegerList.Put( index: Integer; Const Item: Integer );",
-    "  {$IFDEF TVK_USEPOINTERS}",
     "  Var",
+    "    Old: Pointer;",
+    "  {$IFDEF TVK_USEPOINTERS}",
     "    pTemp: Integer_Ptr;",
+    "  {$ELSE}",
+    "    Slot: Pointer;",
     "  {$ENDIF}",
     "  Begin",
+    "    Old := Storage.Items[ index ];",
+    "    If Slot = Old Then",
+    "    Storage.Items[ index ] := Slot;",
     "  End; { TIntegerList.Put }",
     "",
     " | Function  TIntegerList.Get",
@@ -311,7 +355,7 @@ constexpr std::string_view kFixedLines[] = {
     "Function  TIntegerList.Get( index: Integer ): Integer;",
     "  Begin",
     "    Result := Integer_Ptr( Storage.Items[ index ] )^",
-    "    Result := Integer( Storage.Items[ index ] );",
+    "    Slot := Storage.Items[ index ];",
     "  End; { TIntegerList.Get }",
     "",
     " | Function TIntegerList.LinearSearch",
@@ -369,7 +413,20 @@ constexpr std::string_view kFixedLines[] = {
     "  Begin",
     "  End; { TIntegerList.Sort }",
     "",
+    "{$IFDEF TVK_ENUMERATOR}",
+    " | Function TIntegerList.GetEnumerator",
+    " | Returns    : a new enumerator over this list",
+    " | Created: @ by Tarvick Version 1.0",
+    "Function TIntegerList.GetEnumerator: TIntegerListEnumerator;",
+    "    Result := TIntegerListEnumerator.Create( Self );",
+    "Constructor TIntegerListEnumerator.Create( AOwner: TIntegerList );",
+    "Function TIntegerListEnumerator.MoveNext: Boolean;",
+    "Function TIntegerListEnumerator.GetCurrent: Integer;",
+    "    Result := FOwner.Items[ FIndex ];",
+    "{$ENDIF}",
+    "",
     "Initialization",
+    "  Initialize( NoItem );",
     "End { IntegerList }.",
     " ",
 };
@@ -399,13 +456,16 @@ TEST(DefaultTemplate, DateAndVersionStandOnHeaderAndEveryDocumentationBlock) {
   const std::string date = FixedDateText();
   ASSERT_FALSE(date.empty());
   const std::string created = " | Created: " + date + " by Tarvick Version 1.0";
-  EXPECT_EQ(std::count(unit.begin(), unit.end(), created), 14);
+  EXPECT_EQ(std::count(unit.begin(), unit.end(), created), 15);
   EXPECT_EQ(std::count(unit.begin(), unit.end(), " | Version: 1.0  Created: " + date), 1);
   EXPECT_EQ(std::count(unit.begin(), unit.end(), " |               Last Modified: " + date), 1);
   EXPECT_EQ(std::count(unit.begin(), unit.end(), " | Author : Tarvick Version 1.0"), 1);
-  // Every documentation block closes with its Created line.
-  for (std::size_t i = 1; i < unit.size(); ++i) {
-    if (unit[i] == " +------------------------------------------------------------}" && i > 10) {
+  // Every documentation block after the unit's header closes with its Created line.
+  const std::string closing = " +------------------------------------------------------------}";
+  const auto header_end = std::find(unit.begin(), unit.end(), closing);
+  ASSERT_NE(header_end, unit.end());
+  for (auto i = static_cast<std::size_t>(header_end - unit.begin()) + 1; i < unit.size(); ++i) {
+    if (unit[i] == closing) {
       EXPECT_EQ(unit[i - 1], created) << "block ending at line " << i + 1;
     }
   }
@@ -437,7 +497,7 @@ TEST(DefaultTemplate, LineCountGrowsOnlyByTheExtraDefineLines) {
     const auto uses = std::find(unit.begin(), unit.end(), "Uses Classes, AbstractTypedList , SysUtils;");
     ASSERT_LT(uses + 2 + c.define_lines.size(), unit.end());
     EXPECT_EQ(std::vector<std::string>(uses + 2, uses + 2 + c.define_lines.size()), c.define_lines);
-    EXPECT_EQ(*(uses + 2 + c.define_lines.size()), "Type");
+    EXPECT_EQ(*(uses + 2 + c.define_lines.size()), "{ The switches this unit's code relies on, whatever the project sets:");
     EXPECT_EQ(bytes.find("<!"), std::string::npos);
     EXPECT_TRUE(bytes.ends_with("\r\n \r\n"));
   }

@@ -1,13 +1,15 @@
 { Direct storage: IntList declares TIntList of Integer. Built with COMPARE_PROC defined when the
   unit was generated with the compare function. }
 Program DirectTest;
+{ Compare functions are passed by name, as in Delphi, also in ObjFPC mode. }
+{$MODESWITCH CLASSICPROCVARS}
 
 Uses SysUtils, Classes, TestSupport, IntList;
 
 Function LoggedCompare( Const item1, item2: Integer ): Integer;
   Begin
     Inc( CompareCalls );
-    LogEvent( IntToStr( item2 ) );
+    LogEvent( Num( item2 ) );
     Result := item1 - item2;
   End;
 
@@ -26,7 +28,7 @@ Function Text( List: TIntList ): String;
   Begin
     Result := '';
     For i := 0 To List.LastIndex Do
-      Result := Result + IntToStr( List[ i ] ) + ' ';
+      Result := Result + Num( List[ i ] ) + ' ';
   End;
 
 Procedure TestAddAndInsert;
@@ -57,7 +59,7 @@ Procedure TestInvalidIndex;
     Operations: Array[ 0..5 ] Of String = ( 'Delete(3)', 'Delete(-1)', 'Items[3] :=', 'Items[-1] :=', 'Detach(3)', 'Items[3]' );
   Var
     l: TIntList;
-    op, ignored: Integer;
+    op: Integer;
     raised: Boolean;
   Begin
     l := MakeList( [ 1, 2, 3 ] );
@@ -71,7 +73,7 @@ Procedure TestInvalidIndex;
             2: l[ 3 ] := 9;
             3: l[ -1 ] := 9;
             4: l.Detach( 3 );
-            5: ignored := l[ 3 ];
+            5: CheckInt( 0, l[ 3 ], 'Items[3] returns no value' );
           End;
         Except
           On EListError Do
@@ -98,6 +100,8 @@ Procedure TestAssignAndClone;
     Try
       b.Assign( Nil );
       CheckText( '7 ', Text( b ), 'Assign nil leaves the list unchanged' );
+      b.Assign( b );
+      CheckText( '7 ', Text( b ), 'Assign of the list itself leaves it unchanged' );
       b.Assign( a );
       CheckText( '1 2 3 ', Text( b ), 'Assign clears, then copies the items' );
       a.Add( 4 );
@@ -154,7 +158,7 @@ Procedure TestSearch;
       l := TIntList.Create;
       Try
         words.Delimiter := ' ';
-        words.DelimitedText := Cases[ c ].Items;
+        words.DelimitedText := AnsiString( Cases[ c ].Items );
         For i := 0 To words.Count - 1 Do
           l.Add( StrToInt( words[ i ] ) );
         Log := '';
@@ -195,6 +199,31 @@ Procedure TestSort;
     End;
   End;
 
+{$IFNDEF TVK_NOENUMERATOR}
+Procedure TestEnumerator;
+  Var
+    l: TIntList;
+    item: Integer;
+    visited: String;
+  Begin
+    l := TIntList.Create;
+    Try
+      visited := '';
+      For item In l Do
+        visited := visited + Num( item ) + ' ';
+      CheckText( '', visited, 'for ... in over an empty list' );
+      l.Add( 3 );
+      l.Add( -1 );
+      l.Insert( 0, 7 );
+      For item In l Do
+        visited := visited + Num( item ) + ' ';
+      CheckText( '7 3 -1 ', visited, 'for ... in yields Items[0] to Items[LastIndex]' );
+    Finally
+      l.Free;
+    End;
+  End;
+{$ENDIF}
+
 {$IFDEF COMPARE_PROC}
 Procedure TestCompareProc;
   Var
@@ -221,6 +250,9 @@ Begin
   TestAssignAndClone;
   TestSearch;
   TestSort;
+  {$IFNDEF TVK_NOENUMERATOR}
+  TestEnumerator;
+  {$ENDIF}
   {$IFDEF COMPARE_PROC}
   TestCompareProc;
   {$ENDIF}

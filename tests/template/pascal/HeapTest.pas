@@ -2,6 +2,8 @@
   HeapWatch counts the live heap blocks of TRec's size, which are exactly the list's copies.
   Built with COMPARE_PROC defined when the unit was generated with the compare function. }
 Program HeapTest;
+{ Compare functions are passed by name, as in Delphi, also in ObjFPC mode. }
+{$MODESWITCH CLASSICPROCVARS}
 
 Uses HeapWatch, SysUtils, Classes, TestSupport, ItemTypes, RecList;
 
@@ -13,12 +15,14 @@ Type
 
 { A list of records with the given keys, named a, b, c, ... }
 Function MakeList( Const Keys: Array Of Integer ): TRecList;
+  Const
+    Letters: String = 'abcdefghijklmnopqrstuvwxyz';
   Var
     i: Integer;
   Begin
     Result := TRecList.Create;
     For i := 0 To High( Keys ) Do
-      Result.Add( MakeRec( Keys[ i ], Chr( Ord( 'a' ) + i ) ) );
+      Result.Add( MakeRec( Keys[ i ], Copy( Letters, i + 1, 1 ) ) );
   End;
 
 Function Text( List: TRecList ): String;
@@ -27,7 +31,7 @@ Function Text( List: TRecList ): String;
   Begin
     Result := '';
     For i := 0 To List.LastIndex Do
-      Result := Result + List[ i ].Name + IntToStr( List[ i ].Key ) + ' ';
+      Result := Result + String( List[ i ].Name ) + Num( List[ i ].Key ) + ' ';
   End;
 
 Procedure TestCopiesAndRelease;

@@ -1,6 +1,8 @@
 { Counts the heap blocks of one size that are allocated and not yet released, by wrapping the
   memory manager. Tests set WatchSize to the size of their heap-copied item type. }
 Unit HeapWatch;
+{ The memory manager's entries are assigned by name, as in Delphi, also in ObjFPC mode. }
+{$MODESWITCH CLASSICPROCVARS}
 Interface
 
 Var
@@ -75,6 +77,7 @@ Var
   Watching: TMemoryManager;
 
 Initialization
+  Previous := Default( TMemoryManager );
   GetMemoryManager( Previous );
   Watching := Previous;
   Watching.GetMem := WatchGetMem;

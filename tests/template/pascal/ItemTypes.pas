@@ -1,5 +1,8 @@
 { Item types of the typed list test programs. }
 Unit ItemTypes;
+{ TRec's operators: advanced records, which Delphi mode has and ObjFPC mode switches on here;
+  the operators are named by their symbols, which every mode reads. }
+{$MODESWITCH ADVANCEDRECORDS}
 Interface
 
 Type
@@ -17,8 +20,8 @@ Type
   TRec = Packed Record
     Key: Integer;
     Name: String[20];
-    Class Operator LessThan( Const a, b: TRec ): Boolean;
-    Class Operator GreaterThan( Const a, b: TRec ): Boolean;
+    Class Operator < ( Const a, b: TRec ): Boolean;
+    Class Operator > ( Const a, b: TRec ): Boolean;
   End;
 
 Function MakeRec( Key: Integer; Const Name: String ): TRec;
@@ -36,7 +39,7 @@ Constructor TItem.Create( AId, AKey: Integer );
 
 Destructor TItem.Destroy;
   Begin
-    LogEvent( IntToStr( Id ) );
+    LogEvent( Num( Id ) );
     inherited Destroy;
   End;
 
@@ -45,12 +48,12 @@ Function TItem.Clone: TItem;
     Result := TItem.Create( Id + 1000, Key );
   End;
 
-Class Operator TRec.LessThan( Const a, b: TRec ): Boolean;
+Class Operator TRec.< ( Const a, b: TRec ): Boolean;
   Begin
     Result := a.Key < b.Key;
   End;
 
-Class Operator TRec.GreaterThan( Const a, b: TRec ): Boolean;
+Class Operator TRec.> ( Const a, b: TRec ): Boolean;
   Begin
     Result := a.Key > b.Key;
   End;
@@ -58,7 +61,7 @@ Class Operator TRec.GreaterThan( Const a, b: TRec ): Boolean;
 Function MakeRec( Key: Integer; Const Name: String ): TRec;
   Begin
     Result.Key := Key;
-    Result.Name := Name;
+    Result.Name := ShortString( Name );
   End;
 
 End.

@@ -2,6 +2,8 @@
   shows which objects a list released, in order. Built with COMPARE_PROC defined when the unit
   was generated with the compare function. }
 Program OwnedTest;
+{ Compare functions are passed by name, as in Delphi, also in ObjFPC mode. }
+{$MODESWITCH CLASSICPROCVARS}
 
 Uses SysUtils, Classes, TestSupport, ItemTypes, ItemList;
 
@@ -27,7 +29,7 @@ Function Ids( List: TItemList ): String;
   Begin
     Result := '';
     For i := 0 To List.LastIndex Do
-      Result := Result + IntToStr( List[ i ].Id ) + ' ';
+      Result := Result + Num( List[ i ].Id ) + ' ';
   End;
 
 Procedure TestOwnership;
@@ -45,6 +47,10 @@ Procedure TestOwnership;
       l[ 1 ] := TItem.Create( 7, 70 );
       CheckText( '1 ', Log, 'a write to Items releases the replaced object' );
       CheckText( '6 7 2 3 4 5 ', Ids( l ), 'a write to Items stores the new object' );
+      Log := '';
+      l[ 1 ] := l[ 1 ];
+      CheckText( '', Log, 'writing an object over itself frees nothing' );
+      CheckInt( 7, l[ 1 ].Id, 'the object written over itself stays in the list' );
       Log := '';
       l.Delete( 2 );
       CheckText( '2 ', Log, 'Delete releases its object' );
@@ -112,6 +118,9 @@ Procedure TestAssignAndClone;
       Log := '';
       target.Assign( Nil );
       CheckText( '3 ', Ids( target ), 'Assign nil leaves the list unchanged' );
+      target.Assign( target );
+      CheckText( '', Log, 'Assign of the list itself frees nothing' );
+      CheckText( '3 ', Ids( target ), 'Assign of the list itself leaves it unchanged' );
       target.Assign( source );
       CheckText( '3 ', Log, 'Assign releases the target''s own objects first' );
       CheckText( '1001 1002 ', Ids( target ), 'Assign stores objects made by the items'' Clone' );
@@ -164,6 +173,27 @@ Procedure TestSearchAndSort;
     End;
   End;
 
+{$IFNDEF TVK_NOENUMERATOR}
+Procedure TestEnumerator;
+  Var
+    l: TItemList;
+    item: TItem;
+    visited: String;
+  Begin
+    l := MakeList( [ 10, 20, 30 ] );
+    Try
+      Log := '';
+      visited := '';
+      For item In l Do
+        visited := visited + Num( item.Id ) + ' ';
+      CheckText( '1 2 3 ', visited, 'for ... in yields the objects in index order' );
+      CheckText( '', Log, 'for ... in frees no object' );
+    Finally
+      l.Free;
+    End;
+  End;
+{$ENDIF}
+
 {$IFDEF COMPARE_PROC}
 Procedure TestCompareProc;
   Var
@@ -192,6 +222,9 @@ Begin
   TestInvalidIndex;
   TestAssignAndClone;
   TestSearchAndSort;
+  {$IFNDEF TVK_NOENUMERATOR}
+  TestEnumerator;
+  {$ENDIF}
   {$IFDEF COMPARE_PROC}
   TestCompareProc;
   {$ENDIF}

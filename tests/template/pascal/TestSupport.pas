@@ -10,6 +10,8 @@ Var
   { Number of calls of the logging compare functions. }
   CompareCalls: Integer = 0;
 
+{ The number as text, of the program's string type in every mode (IntToStr returns AnsiString). }
+Function Num( Value: Int64 ): String;
 Procedure Check( Condition: Boolean; Const What: String );
 Procedure CheckInt( Expected, Actual: Int64; Const What: String );
 Procedure CheckText( Const Expected, Actual, What: String );
@@ -23,6 +25,11 @@ Var
   Checks: Integer = 0;
   Failures: Integer = 0;
 
+Function Num( Value: Int64 ): String;
+  Begin
+    Str( Value, Result );
+  End;
+
 Procedure Check( Condition: Boolean; Const What: String );
   Begin
     Inc( Checks );
@@ -34,12 +41,12 @@ Procedure Check( Condition: Boolean; Const What: String );
 
 Procedure CheckInt( Expected, Actual: Int64; Const What: String );
   Begin
-    Check( Expected = Actual, Format( '%s: expected %d, got %d', [ What, Expected, Actual ] ) );
+    Check( Expected = Actual, What + ': expected ' + Num( Expected ) + ', got ' + Num( Actual ) );
   End;
 
 Procedure CheckText( Const Expected, Actual, What: String );
   Begin
-    Check( Expected = Actual, Format( '%s: expected "%s", got "%s"', [ What, Expected, Actual ] ) );
+    Check( Expected = Actual, What + ': expected "' + Expected + '", got "' + Actual + '"' );
   End;
 
 Procedure LogEvent( Const Event: String );
