@@ -20,12 +20,7 @@ set(TARVICK_MATRIX_PENDING
   "Containers[.]sorted_list[.].* | templates/sorted_list.tpl has hints (Local variables Sorted, Spare and Places of a managed type do not seem to be initialized), and SortedListPeerTest.pas has its own (parameters Serial and FirstSerial not used, Names, Recs and Objects not initialized)"
   "Containers[.]sorted_list[.].*[.]B | SortedListPeerTest.pas relies on short-circuit evaluation: with {$B+} it calls BinarySearch of an empty TList (Peer.Count > 0 And Peer.BinarySearch), an access violation"
   "Containers[.]hash_map[.].* | HashMapPeerTest.pas has hints (parameters Spelling and Serial not used, Seen not initialized)"
-  "Containers[.](stack|queue|sorted_list|hash_map)[.]delphiunicode[.].* | ContainerCheck.pas, the peer programs and StackQueuePeer.inc convert implicitly between AnsiString, ShortString and UnicodeString (warnings in -Mdelphiunicode)"
-  "PascalUnit[.]direct(_compare)?[.].* | templates/typed_list.tpl in direct storage has a hint (Parameter index of FreeItem not used) and casts the items to pointers (Conversion between ordinals and pointers is not portable, a warning on x86_64 and a hint on i386)"
-  "PascalUnit[.]direct(_compare)?[.]delphi(unicode)?[.].* | tests/template/pascal/DirectTest.pas leaks the list of TIntList.Create.Clone (line 109, 3 blocks under heaptrc) and has a note (Local variable ignored is assigned but never used)"
-  "PascalUnit[.][a-z_]+[.]delphiunicode[.].* | tests/template/pascal/TestSupport.pas converts AnsiString to UnicodeString implicitly (warnings in -Mdelphiunicode)"
-  "PascalUnit[.]heap(_compare)?[.]delphi(unicode)?[.].* | tests/template/pascal/HeapWatch.pas has a hint (Variable Previous does not seem to be initialized)"
-  "PascalUnit[.]owned(_compare)?[.]delphi(unicode)?[.].* | tests/template/pascal/OwnedTest.pas leaks the list of TItemList.Create.Clone (line 124, 3 blocks under heaptrc)")
+  "Containers[.](stack|queue|sorted_list|hash_map)[.]delphiunicode[.].* | ContainerCheck.pas, the peer programs and StackQueuePeer.inc convert implicitly between AnsiString, ShortString and UnicodeString (warnings in -Mdelphiunicode)")
 
 # The i386 compiler: TARVICK_PPC386_DIR of the cache or the environment (scripts/test.sh exports
 # it), or the folder that tarvick_fpc_i386_dir of scripts/deps.sh unpacks it into. Configuring

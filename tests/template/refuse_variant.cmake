@@ -1,6 +1,8 @@
-# Generates one unit from the default template and compiles it alone with fpc -Mdelphi: the
-# compile must fail with a message that holds EXPECTED (the unit's own $MESSAGE ERROR). A
-# compile that succeeds, or fails for another reason, fails the test.
+# Generates one unit from the default template and compiles it alone in one cell of the Free
+# Pascal matrix (tests/support/fpc_cell.cmake): the compile must fail with a message that holds
+# EXPECTED (the unit's own $MESSAGE ERROR). A compile that succeeds, or fails for another reason,
+# fails the test.
+include(${CMAKE_CURRENT_LIST_DIR}/../support/fpc_cell.cmake)
 file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}")
 
@@ -12,12 +14,12 @@ if(NOT result EQUAL 0)
 endif()
 
 execute_process(
-  COMMAND "${FPC}" -Mdelphi "-Fu${BASE_DIR}" "-Fu${SUPPORT_DIR}" "-FU${WORK_DIR}" "${WORK_DIR}/${UNIT}.pas"
+  COMMAND "${FPC}" ${CELL_FLAGS} "-Fu${BASE_DIR}" "-Fu${SUPPORT_DIR}" "-FU${WORK_DIR}" "${WORK_DIR}/${UNIT}.pas"
   RESULT_VARIABLE result
   OUTPUT_VARIABLE output
   ERROR_VARIABLE output)
 if(result EQUAL 0)
-  message(FATAL_ERROR "${UNIT} of ${DATATYPE} (${OPTIONS}) compiled; it must refuse:\n${output}")
+  message(FATAL_ERROR "${UNIT} of ${DATATYPE} (${OPTIONS}) compiled in ${CELL}; it must refuse:\n${output}")
 endif()
 string(FIND "${output}" "Error: User defined: ${EXPECTED}" at)
 if(at EQUAL -1)

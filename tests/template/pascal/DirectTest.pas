@@ -89,7 +89,7 @@ Procedure TestInvalidIndex;
 
 Procedure TestAssignAndClone;
   Var
-    a, b, c: TIntList;
+    a, b, c, empty: TIntList;
     strings: TStringList;
     raised: Boolean;
   Begin
@@ -110,7 +110,13 @@ Procedure TestAssignAndClone;
       Check( c.ClassType = TIntList, 'Clone makes a TIntList' );
       CheckText( '1 2 3 4 ', Text( c ), 'Clone copies the items' );
       c.Free;
-      c := TIntList.Create.Clone;
+      c := Nil;
+      empty := TIntList.Create;
+      Try
+        c := empty.Clone;
+      Finally
+        empty.Free;
+      End;
       CheckInt( 0, c.Count, 'Clone of an empty list' );
       raised := False;
       Try

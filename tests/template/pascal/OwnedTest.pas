@@ -108,7 +108,7 @@ Procedure TestInvalidIndex;
 
 Procedure TestAssignAndClone;
   Var
-    source, target, copy: TItemList;
+    source, target, copy, empty: TItemList;
   Begin
     source := MakeList( [ 10, 20 ] );
     target := TItemList.Create;
@@ -130,7 +130,13 @@ Procedure TestAssignAndClone;
       Check( copy.ClassType = TItemList, 'Clone makes a TItemList' );
       CheckText( '1001 1002 ', Ids( copy ), 'Clone clones every object' );
       copy.Free;
-      copy := TItemList.Create.Clone;
+      copy := Nil;
+      empty := TItemList.Create;
+      Try
+        copy := empty.Clone;
+      Finally
+        empty.Free;
+      End;
       CheckInt( 0, copy.Count, 'Clone of an empty list' );
       Log := '';
       source.Free;
