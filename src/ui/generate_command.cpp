@@ -17,8 +17,9 @@ constexpr std::string_view kPreferredStartDirectory = "D:\\Daten\\Projects\\D32"
 
 }  // namespace
 
-// The order is fixed: blank values, the item type, directory, unit name, overwrite question, writing. What
-// a step has done stays when a later one stops the command (a directory the chooser made).
+// The order is fixed: blank values, the item type, directory, unit name, overwrite question,
+// writing. What a step has done stays when a later one stops the command (a directory the
+// chooser made).
 void TTarvickMainform::Generate() {
   CheckUndefinedMacros();
   CheckUncountedItemType();
