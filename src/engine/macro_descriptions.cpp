@@ -137,9 +137,12 @@ std::vector<MacroDescription> ReadMacroDescriptions(const TemplateLines& lines) 
   Place place = Place::Before;
   std::string_view closer;
   BlockReader reader;
+  bool first_line = true;
   // The template is visited to its end, but only the lines up to the header's end are looked at.
   lines.ForEach([&](std::string_view line) {
     if (place == Place::After) return;
+    // An editor's UTF-8 byte-order mark stays in the unit, but does not hide the header.
+    if (std::exchange(first_line, false) && line.starts_with("\xEF\xBB\xBF")) line.remove_prefix(3);
     if (place == Place::Before) {
       std::size_t start = 0;
       while (start < line.size() && IsBlank(line[start])) ++start;

@@ -37,8 +37,8 @@ struct MacroDescription {
 };
 
 /// The entries of the "Macros:" block of the template's first comment, in their order; none
-/// when the template does not start with a comment (blank lines and compiler directives such
-/// as "{$H+}" before it aside) or the comment has no such block. A line's bytes are taken as
+/// when the template does not start with a comment (a UTF-8 byte-order mark, blank lines and
+/// compiler directives such as "{$H+}" before it aside) or the comment has no such block. A line's bytes are taken as
 /// they are; never throws but for lack of memory.
 std::vector<MacroDescription> ReadMacroDescriptions(const TemplateLines& lines);
 

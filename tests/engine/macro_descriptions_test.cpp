@@ -68,6 +68,8 @@ const Case kCases[] = {
     {"blank lines and directives before the header",
      "\n  \n{$H+} {$B-}\n{ Macros:\n    UNITNAME  the name\n}\n",
      {{"UNITNAME", "the name"}}},
+    {"a UTF-8 byte-order mark before the header", "\xEF\xBB\xBF{\n | Macros:\n |   A  the a\n}\n", {{"A", "the a"}}},
+    {"a byte-order mark elsewhere is text", "\n\xEF\xBB\xBF{\n | Macros:\n |   A  the a\n}\n", {}},
     {"a directive of more lines is no header", "{$IFDEF X\n Macros:\n   A  a }\n", {}},
     {"a comment without decoration",
      "{\n  Macros:\n    A  the a\n       more of it\n    B  the b\n\n  Options: none\n}\n",
