@@ -1,5 +1,6 @@
 // Reads the input as a template file and checks the lines and the macro discovery against a
 // plain re-reading of the file rules, independent of the engine's code.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "engine/detail/bulk_expander.hpp"
+#include "engine/macro_descriptions.hpp"
 #include "engine/macro_error.hpp"
 #include "engine/macro_registry.hpp"
 #include "engine/macro_table.hpp"
@@ -168,6 +170,31 @@ void CheckWholeFile(std::string_view bytes, const std::vector<std::string>& line
   }
 }
 
+// The header's macro descriptions: the same from the bytes as from the lines, and each one a
+// name without blanks and a text of lines without line breaks, NUL or trailing blanks.
+void CheckDescriptions(std::string_view bytes, const std::vector<std::string>& lines) {
+  const std::vector<tarvick::MacroDescription> entries = tarvick::ReadMacroDescriptions(tarvick::TemplateLines(bytes));
+  const std::vector<tarvick::MacroDescription> held = tarvick::ReadMacroDescriptions(lines);
+  Check(entries.size() == held.size(), "descriptions of the bytes and the lines differ");
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const tarvick::MacroDescription& entry = entries[i];
+    Check(entry.name == held[i].name && entry.text == held[i].text, "description differs", entry.name);
+    Check(!entry.name.empty() && entry.name.find_first_of(" \t") == std::string::npos, "name with a blank", entry.name);
+    Check(entry.text.find_first_of(std::string_view("\r\0", 2)) == std::string::npos, "text holds CR or NUL",
+          entry.text);
+    Check(!entry.text.starts_with('\n'), "text starts with a blank line", entry.text);
+    std::size_t start = 0;
+    while (start <= entry.text.size()) {
+      const std::size_t end = std::min(entry.text.find('\n', start), entry.text.size());
+      if (end > start) {
+        const char last = entry.text[end - 1];
+        Check(last != ' ' && last != '\t', "text line ends in a blank", entry.text);
+      }
+      start = end + 1;
+    }
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -219,5 +246,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!error.empty()) break;
   }
   CheckWholeFile(bytes, lines);
+  CheckDescriptions(bytes, lines);
   return 0;
 }

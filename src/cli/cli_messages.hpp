@@ -31,6 +31,16 @@ inline constexpr std::string_view kUnableToCreateDirectory = "Unable to create d
 inline constexpr std::string_view kStdoutKeepsPart =
     "%s; what standard output took of the unit stays there, since other output follows it";
 
+inline constexpr std::string_view kDescribeWithoutListMacros = "--describe needs --list-macros";
+inline constexpr std::string_view kUncountedItem =
+    "warning: DATATYPE %s is a managed type: the list stores each item in its pointer slot without the item's "
+    "reference count, and reads freed memory once the caller's copy is gone; --use-pointers (\"Datasize is greater "
+    "than 4 bytes\") makes it hold a counted copy of each item";
+inline constexpr std::string_view kManifestUncountedItem =
+    "warning: DATATYPE %s is a managed type: the list stores each item in its pointer slot without the item's "
+    "reference count, and reads freed memory once the caller's copy is gone; the option use-pointers (\"Datasize is "
+    "greater than 4 bytes\") makes it hold a counted copy of each item";
+
 // The unit file's name as the program forms it on this system.
 #ifdef _WIN32
 #define TARVICK_HELP_UNIT_FILE "DIR\\UNITNAME.PAS"
@@ -110,6 +120,8 @@ inline constexpr std::string_view kHelp =
     "      --force              replace an existing unit file\n"
     "      --stdout             write the unit to standard output, not to a file\n"
     "      --list-macros        print the template's macros, one a line, and exit\n"
+    "      --describe           with --list-macros: print what each macro means, as\n"
+    "                             the template's header says (see below)\n"
     "      --manifest FILE      generate every unit that the INI file FILE lists, or\n"
     "                             only the UNITs named after it; units whose bytes\n"
     "                             are unchanged are not rewritten\n"
@@ -124,6 +136,10 @@ inline constexpr std::string_view kHelp =
     "\n"
     "The unit file is " TARVICK_HELP_UNIT_FILE
     ", named by the value of macro UNITNAME.\n"
+    "With --describe, each macro's line holds its name, blanks, and the first\n"
+    "line of its description; the description's further lines follow, each\n"
+    "indented as far as the first (a line that starts with a blank continues the\n"
+    "macro above it). A macro that the header does not describe stands alone.\n"
     "When SOURCE_DATE_EPOCH is set, the DATE macro gives the date of that instant\n"
     "in UTC instead of today's local date.\n"
     "\n"

@@ -26,6 +26,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
   app.add_flag("--use-pointers", options.use_pointers);
   app.add_flag("--compare-proc", options.compare_proc);
   app.add_flag("--list-macros", options.list_macros);
+  app.add_flag("--describe", options.describe);
   app.add_flag("--stdout", options.to_stdout);
   app.add_flag("--force", options.force);
   app.add_flag("--allow-undefined", options.allow_undefined);
@@ -62,6 +63,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
         {output_dir->count() > 0, "--output-dir"},
         {options.to_stdout, "--stdout"},
         {options.list_macros, "--list-macros"},
+        {options.describe, "--describe"},
     };
     for (const auto& [given, name] : excluded) {
       if (given) throw UsageError(tarvick::messages::Format(messages::kManifestWith, name));
@@ -70,6 +72,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     return parsed;
   }
   if (options.check) throw UsageError(std::string(messages::kCheckWithoutManifest));
+  if (options.describe && !options.list_macros) throw UsageError(std::string(messages::kDescribeWithoutListMacros));
   if (arguments.size() > 1) {
     std::string extra;
     for (std::size_t i = 1; i < arguments.size(); ++i) extra.append(i > 1 ? " " : "").append(arguments[i]);

@@ -29,6 +29,8 @@ struct CliOptions {
   bool use_pointers = false;
   bool compare_proc = false;
   bool list_macros = false;
+  /// With list_macros: each macro's description beside its name.
+  bool describe = false;
   bool to_stdout = false;
   bool force = false;
   bool allow_undefined = false;

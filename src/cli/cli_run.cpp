@@ -1,5 +1,6 @@
 #include "cli/cli_run.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -81,7 +82,41 @@ void WriteUnitToStdout(const std::optional<std::string>& template_path, const Te
   }
 }
 
+std::string JoinedLines(const std::vector<std::string>& names) {
+  std::string listing;
+  for (const std::string& name : names) listing.append(name).append("\n");
+  return listing;
+}
+
 }  // namespace
+
+std::string DescribedMacros(const std::vector<std::string>& names, const std::vector<std::string>& descriptions) {
+  // The descriptions start two blanks after the longest name that has one, as in a header.
+  std::size_t column = 0;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (!descriptions[i].empty()) column = std::max(column, names[i].size() + 2);
+  }
+  std::string listing;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    listing.append(names[i]);
+    std::string_view text = descriptions[i];
+    for (bool first = true; !text.empty(); first = false) {
+      const std::size_t end = std::min(text.find('\n'), text.size());
+      const std::string_view line = text.substr(0, end);
+      // A blank line inside a description stays empty, without trailing blanks.
+      if (!line.empty()) listing.append(first ? column - names[i].size() : column, ' ').append(line);
+      listing.push_back('\n');
+      text.remove_prefix(std::min(end + 1, text.size()));
+    }
+    if (descriptions[i].empty()) listing.push_back('\n');
+  }
+  return listing;
+}
+
+void PrintWarning(std::string_view message) {
+  std::fflush(stdout);
+  std::fprintf(stderr, "%s: %.*s\n", messages::kProgramName.data(), static_cast<int>(message.size()), message.data());
+}
 
 DateSource TodayFor(std::optional<std::time_t> epoch) {
   if (epoch) return [instant = *epoch] { return UtcDate(instant); };
@@ -143,14 +178,19 @@ int Run(const CliOptions& options, std::optional<std::time_t> epoch) {
   ApplyDefines(options.defines, generation, table);
 
   if (options.list_macros) {
-    std::string listing;
-    for (const std::string& name : generation.Macros()) listing.append(name).append("\n");
-    WriteStdout(listing);
+    WriteStdout(options.describe ? DescribedMacros(generation.Macros(), DescribeMacros(lines, generation.Macros()))
+                                 : JoinedLines(generation.Macros()));
     return 0;
   }
 
   // Blank values are checked first, as the window asks about them before anything else.
   CheckBlankValues(generation, options.allow_undefined, messages::kMacroUndefined, messages::kMacrosUndefined);
+  // The window asks about the item type next; here the unit is generated all the same.
+  if (IsDefaultTemplate(lines)) {
+    if (const std::optional<std::string> type = generation.UncountedItemType()) {
+      PrintWarning(tarvick::messages::Format(messages::kUncountedItem, *type));
+    }
+  }
 
   if (options.to_stdout) {
     WriteUnitToStdout(options.template_path, lines, generation);

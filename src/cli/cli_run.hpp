@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cli/cli_options.hpp"
 #include "engine/generate.hpp"
@@ -36,6 +37,15 @@ DateSource TodayFor(std::optional<std::time_t> epoch);
 /// Throws EMacroError naming the macros whose values are blank, by `one` (one name) or `many`
 /// (the names joined by ", "), unless `allow_undefined` or the template has no macros.
 void CheckBlankValues(const Generation& generation, bool allow_undefined, std::string_view one, std::string_view many);
+
+/// The --list-macros --describe listing: each name on a line, followed, where its description
+/// is not empty, by blanks up to the column two after the longest described name and the
+/// description's first line; the description's further lines follow on lines of their own,
+/// indented to that column (an empty one stays empty). `descriptions` has one text per name.
+std::string DescribedMacros(const std::vector<std::string>& names, const std::vector<std::string>& descriptions);
+
+/// Prints "tarvick-cli: " and `message` on standard error, after what standard output holds.
+void PrintWarning(std::string_view message);
 
 /// Writes `bytes` to standard output unchanged; throws FileError "Stream write error" when
 /// standard output does not take them all.

@@ -44,6 +44,33 @@ inline constexpr std::string_view kArgumentNotInEncoding =
     "Argument %s holds characters that the system's character set cannot hold (shown as ?): %s";
 inline constexpr std::string_view kTemplateNameNotInEncoding =
     "The name of the template file holds characters that the system's character set cannot hold (shown as ?): %s";
+inline constexpr std::string_view kUncountedItemQuestion =
+    "DATATYPE %s is a managed type: the list stores each item in its pointer slot without the item's reference "
+    "count, and reads freed memory once the caller's copy is gone. Tick \"Datasize is greater than 4 bytes\" to "
+    "have the list hold a counted copy of each item. Proceed anyway?";
+// What the built-in template's macros mean, as the header of a library template says it of its own.
+inline constexpr std::string_view kDefaultUnitNameDescription =
+    "the unit's name, which is also the name of its file\n"
+    "(UNITNAME.pas) and the name other units use it by";
+inline constexpr std::string_view kDefaultUsesClauseDescription =
+    "empty, or more units for the interface's uses clause,\n"
+    "each preceded by a comma: , SysUtils, Graphics\n"
+    "(Classes and AbstractTypedList are always used). Name\n"
+    "the unit that declares DATATYPE here.";
+inline constexpr std::string_view kDefaultDataTypeDescription =
+    "the item type, one identifier; it also names the\n"
+    "compare function type (Integer: IntegerSortCompare)\n"
+    "and the compare procedure (IntegerCompare). Unless an\n"
+    "option says otherwise, each item is held in a pointer\n"
+    "slot: pointers, object references and ordinal types of\n"
+    "up to 4 bytes. Strings, interfaces, variants, dynamic\n"
+    "arrays and larger types need \"Datasize is greater than\n"
+    "4 bytes\" (--use-pointers), which holds a copy of each\n"
+    "item on the heap; a class whose objects the list frees\n"
+    "needs \"Contains and owns Objects\" (--owns-objects).";
+inline constexpr std::string_view kDefaultListClassNameDescription =
+    "the list class's name (TIntList); it derives from\n"
+    "TAbstractTypedList of unit AbstractTypedList";
 // What a screen reader says of the macro table; the window itself shows none of it.
 inline constexpr std::string_view kMacroTableName = "Macros";
 inline constexpr std::string_view kNameColumnHeader = "Macro";

@@ -117,6 +117,15 @@ void MacroTableWidget::SetValueCell(int row, const QString& value) {
   item(row, 1)->setText(value);
 }
 
+void MacroTableWidget::SetDescription(int row, std::string_view text) {
+  FillRow(row);
+  // A description keeps the layout of the header it comes from: its lines, and the columns
+  // that its continuation lines may line up, which only a fixed-width font keeps.
+  const QString tip = text.empty() ? QString() : "<pre>" + ToQString(text).toHtmlEscaped() + "</pre>";
+  item(row, 0)->setToolTip(tip);
+  item(row, 1)->setToolTip(tip);
+}
+
 int MacroTableWidget::ClientWidth() {
   // Qt places the viewport and decides on the scroll bars lazily: on the first resize event,
   // which a hidden table has not had yet, and through queued scroll-range updates. The width

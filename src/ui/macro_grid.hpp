@@ -36,6 +36,10 @@ class MacroTableWidget : public QTableWidget, public MacroTable {
   /// Writes a value cell, as typing it would.
   void SetValueCell(int row, const QString& value);
 
+  /// Makes `text`, what the row's macro means (template bytes), the tooltip of its name and
+  /// value cells, in its lines and in a fixed-width font; an empty text removes the tooltip.
+  void SetDescription(int row, std::string_view text);
+
   /// The width the columns share: the viewport's, without the frame and without a vertical
   /// scroll bar while that is shown.
   int ClientWidth();

@@ -213,7 +213,14 @@ void TTarvickMainform::LoadTemplateFromCommandLine() {
   ShowMessage(ErrorRequest(ToQString(messages::Format(messages::kTemplateNotFound, *bytes))));
 }
 
-void TTarvickMainform::BuildMacroLists() { generation_->Discover(UnitTemplate->Lines()); }
+void TTarvickMainform::BuildMacroLists() {
+  generation_->Discover(UnitTemplate->Lines());
+  const std::vector<std::string> descriptions = DescribeMacros(UnitTemplate->Lines(), generation_->Macros());
+  for (int row = 0; row < MacroGrid->RowCount(); ++row) {
+    const auto index = static_cast<std::size_t>(row);
+    MacroGrid->SetDescription(row, index < descriptions.size() ? descriptions[index] : std::string_view());
+  }
+}
 
 void TTarvickMainform::AdjustColumnWidths() {
   QFont bold = MacroGrid->font();

@@ -94,6 +94,9 @@ class TTarvickMainform : public QWidget, public OptionSource {
   std::string GetMacroValue(std::string_view name) const;
   /// Asks whether to go on when value cells are blank; throws EAbort unless the answer is "&Yes".
   void CheckUndefinedMacros();
+  /// For the default template, asks whether to go on when the item type is a managed type that
+  /// the list would hold without its reference count; throws EAbort unless the answer is "&Yes".
+  void CheckUncountedItemType();
   /// Writes the unit from the template to `target_path`, reporting success in an information box.
   void GenerateUnit(const std::string& target_path);
 
@@ -112,7 +115,8 @@ class TTarvickMainform : public QWidget, public OptionSource {
 
   /// Replaces the template by the file named by the first argument, or reports that it is missing.
   void LoadTemplateFromCommandLine();
-  /// Forwards to TemplateScanner::BuildMacroLists over the template lines.
+  /// Forwards to TemplateScanner::BuildMacroLists over the template lines, then gives each row
+  /// the description of its macro (DescribeMacros) as its tooltip.
   void BuildMacroLists();
   /// Sizes the name column to the widest bold name (at least 120) plus 10, and the value column to the rest.
   void AdjustColumnWidths();

@@ -485,6 +485,8 @@ TEST_F(TarvickCli, UsageErrorsExitWithTwoAndTouchNothing) {
       {{"--manifest", ""}, kEpoch, "--manifest needs a file name"},
       {{"--manifest"}, kEpoch, "--manifest: 1 required TEXT missing"},
       {{"--check", "t.tpl"}, kEpoch, "--check needs --manifest"},
+      {{"--describe", "t.tpl"}, kEpoch, "--describe needs --list-macros"},
+      {{"--manifest", "m.ini", "--describe"}, kEpoch, "--describe cannot be used with --manifest"},
       {{"--list-macros"},
        "",
        "SOURCE_DATE_EPOCH must be a whole number of seconds since 1970-01-01 00:00:00 UTC, not ''"},
@@ -962,6 +964,199 @@ TEST_F(TarvickCli, ListsMacrosAsFirstWrittenWithoutBuiltins) {
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(Snapshot(work_), before);
   }
+}
+
+TEST_F(TarvickCli, DescribeListsEachMacroWithTheTextOfItsHeader) {
+  struct Case {
+    std::string name;
+    std::string template_text;
+    std::string listing;
+  };
+  const std::vector<Case> cases = {
+      {"a header's Macros: block",
+       "{+----\r\n"
+       " | Macros:\r\n"
+       " |   UNITNAME   the unit's name\r\n"
+       " |   ITEM       the item type,\r\n"
+       " |              one identifier:\r\n"
+       " |                Integer  or so\r\n"
+       " |\r\n"
+       " |              and more\r\n"
+       " |   UNUSED     a macro the template does not use\r\n"
+       " +----}\r\n"
+       "Unit <!UNITNAME>; <!ITEM> <!NOTE> <!>\r\n",
+       "UNITNAME  the unit's name\n"
+       "ITEM      the item type,\n"
+       "          one identifier:\n"
+       "            Integer  or so\n"
+       "\n"
+       "          and more\n"
+       "NOTE\n"
+       "\n"},
+      {"no block: the names alone", "{ A unit }\nUnit <!UNITNAME>; <!ITEM>\n", "UNITNAME\nITEM\n"},
+      {"no macros", "Unit X;\n", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes(work_ / "t.tpl", c.template_text);
+    const Result result = Run({"--list-macros", "--describe", "t.tpl"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, c.listing);
+    EXPECT_EQ(result.err, "");
+  }
+}
+
+// The built-in template's header has no block: the program gives its four macros their texts,
+// and so it does for a file that holds the built-in template.
+TEST_F(TarvickCli, DescribeGivesTheBuiltInTemplatesMacrosTheProgramsTexts) {
+  WriteBytes(work_ / "copy.tpl", tarvick::DefaultTemplateText());
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--list-macros", "--describe"}, {"--describe", "--list-macros", "copy.tpl"}}) {
+    SCOPED_TRACE(::testing::PrintToString(args));
+    const Result result = Run(args);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err, "");
+    std::vector<std::string> names;
+    std::istringstream lines(result.out);
+    for (std::string line; std::getline(lines, line);) {
+      // A description's further lines are indented as far as its first, which starts two
+      // blanks after the longest name.
+      const std::size_t name_end = line.find(' ');
+      if (name_end > 0) names.push_back(line.substr(0, name_end));
+      EXPECT_EQ(line.find_first_not_of(' ', name_end), 15u) << line;
+    }
+    EXPECT_THAT(names, ::testing::ElementsAre("UNITNAME", "USESCLAUSE", "DATATYPE", "LISTCLASSNAME"));
+  }
+}
+
+// What tarvick-cli says of a managed DATATYPE in the built-in list without --use-pointers.
+std::string UncountedItemWarning(std::string_view type) {
+  return "tarvick-cli: warning: DATATYPE " + std::string(type) +
+         " is a managed type: the list stores each item in its pointer slot without the item's reference count, "
+         "and reads freed memory once the caller's copy is gone; --use-pointers (\"Datasize is greater than 4 "
+         "bytes\") makes it hold a counted copy of each item\n";
+}
+
+TEST_F(TarvickCli, ManagedItemTypeOfTheBuiltInListIsWarnedAboutAndGenerated) {
+  struct Case {
+    std::string datatype;
+    bool use_pointers;
+    std::string warned_type;
+  };
+  const std::vector<Case> cases = {
+      {"string", false, "string"},
+      {"string", true, ""},
+      {" AnsiString\t", false, "AnsiString"},
+      {"widestring", false, "widestring"},
+      {"UnicodeString", false, "UnicodeString"},
+      {"UnicodeString", true, ""},
+      {"Variant", false, "Variant"},
+      {"OleVariant", false, "OleVariant"},
+      {"IInterface", false, "IInterface"},
+      {"IUnknown", true, ""},
+      {"Array Of Integer", false, "Array Of Integer"},
+      {"Integer", false, ""},
+      {"TObject", false, ""},
+      {"IShape", false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.datatype + (c.use_pointers ? " --use-pointers" : ""));
+    std::vector<std::string> args = {"-D",
+                                     "UNITNAME=L",
+                                     "-D",
+                                     "USESCLAUSE=",
+                                     "-D",
+                                     "DATATYPE=" + c.datatype,
+                                     "-D",
+                                     "LISTCLASSNAME=TL",
+                                     "--allow-undefined",
+                                     "--stdout"};
+    if (c.use_pointers) args.push_back("--use-pointers");
+    const Result result = Run(args);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err, c.warned_type.empty() ? "" : UncountedItemWarning(c.warned_type));
+    EXPECT_EQ(result.out, EngineUnit(tarvick::DefaultTemplateLines(),
+                                     {{"UNITNAME", "L"}, {"DATATYPE", c.datatype}, {"LISTCLASSNAME", "TL"}},
+                                     tarvick::FixedOptions(false, c.use_pointers, false)));
+  }
+}
+
+TEST_F(TarvickCli, ManagedItemTypeIsWarnedAboutOnlyForTheBuiltInTemplate) {
+  const std::string text(tarvick::DefaultTemplateText());
+  std::string crlf;
+  for (const char c : text) crlf.append(c == '\n' ? "\r\n" : std::string(1, c));
+  WriteBytes(work_ / "crlf.tpl", crlf);
+  WriteBytes(work_ / "changed.tpl", text + "{ changed }\n");
+  WriteBytes(work_ / "own.tpl", "Unit <!UNITNAME>; <!DATATYPE> <!USESCLAUSE> <!LISTCLASSNAME>\n");
+  struct Case {
+    std::vector<std::string> args;
+    bool warned;
+  };
+  const std::vector<Case> cases = {
+      {{}, true},
+      {{"crlf.tpl"}, true},
+      {{"changed.tpl"}, false},
+      {{"own.tpl"}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    std::vector<std::string> args = {"-D",     "UNITNAME=L",          "-D", "USESCLAUSE=, Classes",
+                                     "-D",     "DATATYPE=AnsiString", "-D", "LISTCLASSNAME=TL",
+                                     "--force"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const Result result = Run(args);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, "Unit " + UnitFile("L") + " has been created in directory .\n");
+    EXPECT_EQ(result.err, c.warned ? UncountedItemWarning("AnsiString") : "");
+    EXPECT_TRUE(fs::exists(work_ / UnitFile("L")));
+  }
+  // Listing the macros generates nothing, and warns of nothing.
+  const Result listing = Run({"--list-macros", "-D", "DATATYPE=string"});
+  EXPECT_EQ(listing.status, 0);
+  EXPECT_EQ(listing.err, "");
+}
+
+TEST_F(TarvickCli, ManifestWarnsOfEachUnitWithAManagedItemType) {
+  WriteBytes(work_ / "own.tpl", "Unit <!UNITNAME>; <!DATATYPE>\n");
+  WriteBytes(work_ / "m.ini",
+             "[defaults]\n"
+             "USESCLAUSE = , Classes\n"
+             "LISTCLASSNAME = TL\n"
+             "[Strs]\n"
+             "DATATYPE = string\n"
+             "[Safe]\n"
+             "DATATYPE = string\n"
+             "options = use-pointers, compare-proc\n"
+             "[Ints]\n"
+             "DATATYPE = Integer\n"
+             "[Own]\n"
+             "template = own.tpl\n"
+             "DATATYPE = string\n"
+             "[Ifaces]\n"
+             "DATATYPE = IUnknown\n"
+             "options = compare-proc\n");
+  const std::string warned =
+      "tarvick-cli: m.ini:4: unit Strs: warning: DATATYPE string is a managed type: the list stores each item in "
+      "its pointer slot without the item's reference count, and reads freed memory once the caller's copy is "
+      "gone; the option use-pointers (\"Datasize is greater than 4 bytes\") makes it hold a counted copy of each "
+      "item\n"
+      "tarvick-cli: m.ini:14: unit Ifaces: warning: DATATYPE IUnknown is a managed type: the list stores each "
+      "item in its pointer slot without the item's reference count, and reads freed memory once the caller's copy "
+      "is gone; the option use-pointers (\"Datasize is greater than 4 bytes\") makes it hold a counted copy of "
+      "each item\n";
+  const Result written = Run({"--manifest", "m.ini"});
+  EXPECT_EQ(written.status, 0);
+  EXPECT_EQ(written.out, "5 units: 5 written, 0 unchanged\n");
+  EXPECT_EQ(written.err, warned);
+  for (const char* unit : {"Strs", "Safe", "Ints", "Own", "Ifaces"}) EXPECT_TRUE(fs::exists(work_ / UnitFile(unit)));
+  // A check warns too, and the units are up to date.
+  const Result checked = Run({"--manifest", "m.ini", "--check"});
+  EXPECT_EQ(checked.status, 0);
+  EXPECT_EQ(checked.err, warned);
+  // Only the units named.
+  const Result named = Run({"--manifest", "m.ini", "Ints", "Safe"});
+  EXPECT_EQ(named.status, 0);
+  EXPECT_EQ(named.err, "");
 }
 
 TEST_F(TarvickCli, MatchesEngineForEveryOptionCombination) {

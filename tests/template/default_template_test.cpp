@@ -5,12 +5,14 @@
 
 #include <algorithm>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/generate.hpp"
 #include "engine/macro_registry.hpp"
 #include "engine/macro_table.hpp"
 #include "engine/scanner.hpp"
@@ -500,6 +502,91 @@ TEST(DefaultTemplate, LineCountGrowsOnlyByTheExtraDefineLines) {
     EXPECT_EQ(*(uses + 2 + c.define_lines.size()), "{ The switches this unit's code relies on, whatever the project sets:");
     EXPECT_EQ(bytes.find("<!"), std::string::npos);
     EXPECT_TRUE(bytes.ends_with("\r\n \r\n"));
+  }
+}
+
+// Each line end replaced by `end`.
+std::string WithLineEnds(std::string_view bytes, std::string_view end) {
+  std::string changed;
+  for (const char c : bytes) {
+    if (c == '\n') {
+      changed.append(end);
+    } else {
+      changed.push_back(c);
+    }
+  }
+  return changed;
+}
+
+TEST(IsDefaultTemplate, TakesTheDefaultTemplatesLinesWhateverTheirEnds) {
+  const std::string text(DefaultTemplateText());
+  std::string one_byte_changed = text;
+  one_byte_changed[text.find("Interface")] = 'i';
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool is_default;
+  } cases[] = {
+      {"the default template", text, true},
+      {"CR LF", WithLineEnds(text, "\r\n"), true},
+      {"lone CR", WithLineEnds(text, "\r"), true},
+      {"no break after the last line", text.substr(0, text.size() - 1), true},
+      {"a NUL and more after it", text + std::string(1, '\0') + "more", true},
+      {"a letter of another case", one_byte_changed, false},
+      {"one more line", text + "\n", false},
+      {"without its last line", text.substr(0, text.size() - 2), false},
+      {"twice", text + text, false},
+      {"empty", "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(IsDefaultTemplate(TemplateLines(c.bytes)), c.is_default);
+    // The window holds the lines one string a line.
+    const std::vector<std::string> held = ParseTemplate(c.bytes);
+    EXPECT_EQ(IsDefaultTemplate(TemplateLines(held)), c.is_default);
+  }
+}
+
+TEST(DescribeMacros, GivesTheDefaultTemplatesMacrosTheProgramsTexts) {
+  const std::vector<std::string> macros = {"UNITNAME", "USESCLAUSE", "DATATYPE", "LISTCLASSNAME"};
+  const std::vector<std::string> texts = DescribeMacros(TemplateLines(DefaultTemplateText()), macros);
+  ASSERT_EQ(texts.size(), 4u);
+  EXPECT_THAT(texts[0], ::testing::StartsWith("the unit's name"));
+  EXPECT_THAT(texts[1], ::testing::StartsWith("empty, or more units"));
+  EXPECT_THAT(texts[2], ::testing::StartsWith("the item type"));
+  EXPECT_THAT(texts[2], ::testing::HasSubstr("Datasize is greater than\n4 bytes"));
+  EXPECT_THAT(texts[3], ::testing::StartsWith("the list class's name"));
+  // Another template with these macros has only what its own header says.
+  const std::string other =
+      "{\n | Macros:\n |   DATATYPE  the item\n |   UNUSED    not used\n}\n<!UNITNAME> <!DATATYPE>\n";
+  EXPECT_THAT(DescribeMacros(TemplateLines(other), {"UNITNAME", "DATATYPE"}), ElementsAre("", "the item"));
+  EXPECT_THAT(DescribeMacros(TemplateLines(std::string_view("<!A>\n")), {"A"}), ElementsAre(""));
+}
+
+// Every template of the library, those added later too, says in its header what each of its
+// macros means, and the program reads it there.
+TEST(DescribeMacros, GivesEveryMacroOfEveryLibraryTemplateAText) {
+  const std::filesystem::path folder = std::filesystem::path(TARVICK_TEMPLATE_FILE).parent_path();
+  std::vector<std::filesystem::path> templates;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    if (entry.path().extension() == ".tpl") templates.push_back(entry.path());
+  }
+  std::sort(templates.begin(), templates.end());
+  // The built-in one and the four containers at least.
+  ASSERT_GE(templates.size(), 5u) << folder;
+  for (const std::filesystem::path& path : templates) {
+    SCOPED_TRACE(path.filename().string());
+    const std::string bytes = ReadBytes(path.string());
+    const TemplateLines lines(bytes);
+    VectorMacroTable table;
+    const FixedOptions options;
+    Generation generation(table, options, testing::FixedDate);
+    generation.Discover(lines);
+    ASSERT_FALSE(generation.Macros().empty());
+    const std::vector<std::string> texts = DescribeMacros(lines, generation.Macros());
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+      EXPECT_NE(texts[i], "") << "no description of macro " << generation.Macros()[i];
+    }
   }
 }
 

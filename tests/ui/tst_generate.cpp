@@ -207,6 +207,109 @@ class tst_Generate : public QObject {
     QCOMPARE(script.shown.size(), size_t{written ? 2u : 1u});
   }
 
+  void managedItemTypeIsAskedAbout_data() {
+    QTest::addColumn<QStringList>("values");
+    QTest::addColumn<bool>("pointers");
+    QTest::addColumn<QList<int>>("answers");
+    QTest::addColumn<QStringList>("questions");
+    QTest::addColumn<bool>("written");
+    const auto managed = [](const QString& type) {
+      return "DATATYPE " + type +
+             " is a managed type: the list stores each item in its pointer slot without the item's reference "
+             "count, and reads freed memory once the caller's copy is gone. Tick \"Datasize is greater than 4 "
+             "bytes\" to have the list hold a counted copy of each item. Proceed anyway?";
+    };
+    const int yes = int(DialogButton::Yes);
+    const int no = int(DialogButton::No);
+    const int cancel = int(DialogButton::Cancel);
+    const auto values = [](const QString& type) { return QStringList{"MyList", ", SysUtils", type, "TMyList"}; };
+    QTest::newRow("string, yes") << values("string") << false << QList<int>{yes} << QStringList{managed("string")}
+                                 << true;
+    QTest::newRow("string, no") << values("string") << false << QList<int>{no} << QStringList{managed("string")}
+                                << false;
+    QTest::newRow("string, cancel") << values("string") << false << QList<int>{cancel} << QStringList{managed("string")}
+                                    << false;
+    QTest::newRow("string with the option") << values("string") << true << QList<int>{} << QStringList{} << true;
+    QTest::newRow("trimmed AnsiString, yes")
+        << values(" AnsiString ") << false << QList<int>{yes} << QStringList{managed("AnsiString")} << true;
+    QTest::newRow("WideString with the option")
+        << values("WideString") << true << QList<int>{} << QStringList{} << true;
+    QTest::newRow("Variant, no") << values("Variant") << false << QList<int>{no} << QStringList{managed("Variant")}
+                                 << false;
+    QTest::newRow("IUnknown, yes") << values("iunknown") << false << QList<int>{yes} << QStringList{managed("iunknown")}
+                                   << true;
+    QTest::newRow("dynamic array, no") << values("Array Of Integer") << false << QList<int>{no}
+                                       << QStringList{managed("Array Of Integer")} << false;
+    QTest::newRow("Integer") << values("Integer") << false << QList<int>{} << QStringList{} << true;
+    QTest::newRow("an interface of the project's is not known")
+        << values("IShape") << false << QList<int>{} << QStringList{} << true;
+    QTest::newRow("after the blank values, no")
+        << QStringList{"MyList", "", "UnicodeString", "TMyList"} << false << QList<int>{yes, no}
+        << QStringList{"Macro USESCLAUSE is undefined. Proceed anyway?", managed("UnicodeString")} << false;
+    QTest::newRow("after the blank values, yes")
+        << QStringList{"MyList", "", "UnicodeString", "TMyList"} << false << QList<int>{yes, yes}
+        << QStringList{"Macro USESCLAUSE is undefined. Proceed anyway?", managed("UnicodeString")} << true;
+  }
+  void managedItemTypeIsAskedAbout() {
+    QFETCH(QStringList, values);
+    QFETCH(bool, pointers);
+    QFETCH(QList<int>, answers);
+    QFETCH(QStringList, questions);
+    QFETCH(bool, written);
+    Script script;
+    script.directory = dir_.toStdString();
+    for (const int answer : answers) script.answers.push_back(DialogButton(answer));
+    auto window = MakeWindow(script);
+    Fill(*window, values);
+    window->UsePointersCheckbox->setChecked(pointers);
+    window->GenerateButton->click();
+
+    QCOMPARE(script.shown.size(), size_t(questions.size() + (written ? 1 : 0)));
+    for (int i = 0; i < questions.size(); ++i) {
+      QCOMPARE(script.shown[size_t(i)].kind, DialogKind::Confirmation);
+      QCOMPARE(script.shown[size_t(i)].text, questions[i]);
+    }
+    // Asked before the directory: an answer other than "&Yes" ends the command silently there.
+    QCOMPARE(script.chooser_starts.size(), size_t{written ? 1u : 0u});
+    if (written) {
+      QCOMPARE(script.shown.back().kind, DialogKind::Information);
+      QCOMPARE(Read(UnitPath(dir_, "MyList")), Expected(values, false, pointers, false));
+    } else {
+      QVERIFY(QDir(dir_).isEmpty());
+    }
+  }
+
+  // The built-in template is known by its lines, also from a file; of any other template the
+  // window knows nothing, and asks nothing.
+  void managedItemTypeIsAskedAboutOnlyForTheBuiltInTemplate_data() {
+    QTest::addColumn<QByteArray>("template_text");
+    QTest::addColumn<bool>("asked");
+    const QByteArray builtin(tarvick::DefaultTemplateText().data(), qsizetype(tarvick::DefaultTemplateText().size()));
+    QTest::newRow("a copy of the built-in template") << builtin << true;
+    QTest::newRow("with CR LF line ends") << QByteArray(builtin).replace("\n", "\r\n") << true;
+    QTest::newRow("changed") << QByteArray(builtin).replace("Interface", "interface") << false;
+    QTest::newRow("another template") << QByteArray("Unit <!UNITNAME>; <!USESCLAUSE> <!DATATYPE> <!LISTCLASSNAME>")
+                                      << false;
+  }
+  void managedItemTypeIsAskedAboutOnlyForTheBuiltInTemplate() {
+    QFETCH(QByteArray, template_text);
+    QFETCH(bool, asked);
+    QFile file(dir_ + "/t.tpl");
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(template_text);
+    file.close();
+    const QString target_dir = dir_ + "/units";
+    Script script;
+    script.directory = target_dir.toStdString();
+    script.answers = {DialogButton::No};
+    auto window = MakeWindow(script, {file.fileName()});
+    Fill(*window, {"MyList", ", SysUtils", "AnsiString", "TMyList"});
+    window->GenerateButton->click();
+    QVERIFY(!script.shown.empty());
+    QCOMPARE(script.shown[0].kind, asked ? DialogKind::Confirmation : DialogKind::Information);
+    QCOMPARE(QFile::exists(UnitPath(target_dir, "MyList")), !asked);
+  }
+
   void rowsWithoutANameTakePartInTheQuestion() {
     QVERIFY(QFile(dir_ + "/empty.tpl").open(QIODevice::WriteOnly));
     Script script;

@@ -2,6 +2,8 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QTextDocument>
+#include <QToolTip>
 #include <QtTest>
 
 #include "mainform_fixture.hpp"
@@ -33,6 +35,10 @@ class tst_MacroGrid : public QObject {
   void accessibleValueEditors();
   void accessibleTextReachesCell();
   void accessibleWindowIsFrame();
+  void descriptionsAreTooltips_data();
+  void descriptionsAreTooltips();
+  void builtInTemplatesMacrosAreDescribed();
+  void pointingAtACellShowsItsDescription();
 
  private:
   std::unique_ptr<TTarvickMainform> Open(const QByteArray& template_text, bool active = false);
@@ -328,6 +334,90 @@ void tst_MacroGrid::accessibleWindowIsFrame() {
   QVERIFY(frame != nullptr);
   QCOMPARE(frame->role(), QAccessible::Window);
   QCOMPARE(frame->text(QAccessible::Name), QString("Tarvick"));
+}
+
+namespace {
+
+// A tooltip as the person reading it sees its text.
+QString ShownText(const QString& tooltip) {
+  QTextDocument document;
+  document.setHtml(tooltip);
+  return document.toPlainText();
+}
+
+const QByteArray kDescribedTemplate =
+    "{+----\r\n"
+    " | Macros:\r\n"
+    " |   ITEM    the item type, one of:\r\n"
+    " |             Integer  <whole numbers> & more\r\n"
+    " |           or another\r\n"
+    " |   UNUSED  not in the template\r\n"
+    " |   GR\xC3\x96SSE   its size\r\n"
+    " +----}\r\n"
+    "<!ITEM> <!OTHER> <!GR\xC3\x96SSE>\r\n";
+
+}  // namespace
+
+void tst_MacroGrid::descriptionsAreTooltips_data() {
+  QTest::addColumn<QByteArray>("text");
+  QTest::addColumn<QStringList>("descriptions");
+  QTest::newRow("a header's block") << kDescribedTemplate
+                                    << QStringList{
+                                           "the item type, one of:\n  Integer  <whole numbers> & more\nor another", "",
+                                           QStringLiteral("its size")};
+  QTest::newRow("no block") << QByteArray("{ A unit }\n<!ITEM> <!OTHER>\n") << QStringList{"", ""};
+}
+
+void tst_MacroGrid::descriptionsAreTooltips() {
+  QFETCH(QByteArray, text);
+  QFETCH(QStringList, descriptions);
+  auto window = Open(text);
+  QVERIFY(window);
+  QCOMPARE(window->MacroGrid->rowCount(), descriptions.size());
+  for (int row = 0; row < descriptions.size(); ++row) {
+    for (int column : {0, 1}) {
+      const QString tooltip = window->MacroGrid->item(row, column)->toolTip();
+      QCOMPARE(ShownText(tooltip), descriptions[row]);
+      // No tooltip at all without a description.
+      QCOMPARE(tooltip.isEmpty(), descriptions[row].isEmpty());
+    }
+  }
+}
+
+void tst_MacroGrid::builtInTemplatesMacrosAreDescribed() {
+  auto window = MakeMainform(log_, dir_.filePath("tarvick"));
+  const QStringList starts{"the unit's name", "empty, or more units", "the item type", "the list class's name"};
+  QCOMPARE(window->MacroGrid->rowCount(), starts.size());
+  for (int row = 0; row < starts.size(); ++row) {
+    const QString shown = ShownText(window->MacroGrid->item(row, 0)->toolTip());
+    QVERIFY2(shown.startsWith(starts[row]), qPrintable(shown));
+    QVERIFY(shown.contains('\n'));
+    QCOMPARE(window->MacroGrid->item(row, 1)->toolTip(), window->MacroGrid->item(row, 0)->toolTip());
+  }
+}
+
+// The table shows the tooltip where the mouse rests: on a name, and on a value, also the one
+// whose editor is open.
+void tst_MacroGrid::pointingAtACellShowsItsDescription() {
+  auto window = Open(kDescribedTemplate);
+  QVERIFY(window);
+  tarvick::MacroTableWidget* grid = window->MacroGrid;
+  QCOMPARE(grid->currentRow(), 0);
+  QVERIFY(grid->CurrentEditor() != nullptr);
+  for (int column : {0, 1}) {
+    QToolTip::hideText();
+    QTRY_VERIFY(!QToolTip::isVisible());
+    const QPoint center = grid->visualRect(grid->model()->index(0, column)).center();
+    QWidget* under = grid->viewport()->childAt(center);
+    QWidget* target = under != nullptr ? under : grid->viewport();
+    const QPoint at = target->mapFrom(grid->viewport(), center);
+    QHelpEvent event(QEvent::ToolTip, at, target->mapToGlobal(at));
+    QApplication::sendEvent(target, &event);
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(ShownText(QToolTip::text()),
+             QString("the item type, one of:\n  Integer  <whole numbers> & more\nor another"));
+  }
+  QToolTip::hideText();
 }
 
 QTEST_MAIN(tst_MacroGrid)
