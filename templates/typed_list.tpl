@@ -23,14 +23,6 @@
  |   AnsiString (UnicodeString in DelphiUnicode), also in ObjFPC
  |   mode without long strings.
  |
- | Macros:
- |   UNITNAME       the unit's name and file name
- |   USESCLAUSE     empty, or more units each preceded by a
- |                  comma (", SysUtils"); Classes and
- |                  AbstractTypedList are always used
- |   DATATYPE       the item type, one identifier
- |   LISTCLASSNAME  the list class's name (TIntList)
- |
  | Options (window / tarvick-cli / symbol):
  |   none: each item is held in its pointer slot, so its type
  |     must be no larger than a pointer (4 bytes on 32 bits, 8
