@@ -33,8 +33,6 @@ struct LoadedTemplate {
   TemplateLines lines{std::string_view()};
   // The first unit's generation, whose macros the other units of the template take.
   const Generation* discovered = nullptr;
-  // Whether it is the default template, whose list holds items in pointer slots.
-  bool is_default = false;
 };
 
 // One unit of the manifest; it refers to its own members, so it never moves.
@@ -62,8 +60,6 @@ struct UnitJob {
   // Whether the unit's file is missing or differs, and then the unit's bytes.
   bool changed = false;
   std::string bytes;
-  // The item type that the unit's list would hold without its reference count.
-  std::optional<std::string> uncounted_item;
 };
 
 // A manifest's run, step by step: each unit's settings, its template, the template's macros and
@@ -115,16 +111,6 @@ class ManifestRun {
     return stale == 0;
   }
 
-  // Warns on standard error of each selected unit whose list would hold its items without their
-  // reference counts; the unit is written or checked all the same.
-  void Warn() const {
-    for (const auto& job : jobs_) {
-      if (!job->selected || !job->uncounted_item) continue;
-      PrintWarning(
-          UnitMessage(*job, tarvick::messages::Format(messages::kManifestUncountedItem, *job->uncounted_item)));
-    }
-  }
-
   // For every selected unit, its file and what it is made from: the manifest and its template file.
   std::vector<DependencyRule> Dependencies() const {
     std::vector<DependencyRule> rules;
@@ -168,7 +154,6 @@ class ManifestRun {
         throw ManifestError(UnitMessage(job, error));
       }
       loaded->lines = TemplateLines(job.template_path ? loaded->file.View() : DefaultTemplateText());
-      loaded->is_default = IsDefaultTemplate(loaded->lines);
       found = templates_.emplace(job.template_file, std::move(loaded)).first;
     }
     job.source = found->second.get();
@@ -244,7 +229,6 @@ class ManifestRun {
     try {
       CheckBlankValues(job.generation, job.allow_undefined, messages::kManifestUnitUndefined,
                        messages::kManifestUnitsUndefined);
-      if (job.source->is_default) job.uncounted_item = job.generation.UncountedItemType();
       scratch_.clear();
       job.generation.Expand(job.source->lines, [this](std::string_view piece) { scratch_.append(piece); });
     } catch (const std::runtime_error& error) {
@@ -380,7 +364,6 @@ int RunManifest(const CliOptions& options, std::optional<std::time_t> epoch) {
   const Manifest manifest = ParseManifest(*options.manifest_path, bytes.View());
   ManifestRun run(manifest, epoch);
   run.Prepare(options.units);
-  run.Warn();
   // Made before any unit is written, so that a path it cannot name stops the run first.
   std::string depfile;
   if (options.depfile_path) depfile = DepfileText(*options.depfile_path, run.Dependencies(), manifest.path);

@@ -32,14 +32,6 @@ inline constexpr std::string_view kStdoutKeepsPart =
     "%s; what standard output took of the unit stays there, since other output follows it";
 
 inline constexpr std::string_view kDescribeWithoutListMacros = "--describe needs --list-macros";
-inline constexpr std::string_view kUncountedItem =
-    "warning: DATATYPE %s is a managed type: the list stores each item in its pointer slot without the item's "
-    "reference count, and reads freed memory once the caller's copy is gone; --use-pointers (\"Datasize is greater "
-    "than 4 bytes\") makes it hold a counted copy of each item";
-inline constexpr std::string_view kManifestUncountedItem =
-    "warning: DATATYPE %s is a managed type: the list stores each item in its pointer slot without the item's "
-    "reference count, and reads freed memory once the caller's copy is gone; the option use-pointers (\"Datasize is "
-    "greater than 4 bytes\") makes it hold a counted copy of each item";
 
 // The unit file's name as the program forms it on this system.
 #ifdef _WIN32

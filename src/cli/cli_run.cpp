@@ -113,11 +113,6 @@ std::string DescribedMacros(const std::vector<std::string>& names, const std::ve
   return listing;
 }
 
-void PrintWarning(std::string_view message) {
-  std::fflush(stdout);
-  std::fprintf(stderr, "%s: %.*s\n", messages::kProgramName.data(), static_cast<int>(message.size()), message.data());
-}
-
 DateSource TodayFor(std::optional<std::time_t> epoch) {
   if (epoch) return [instant = *epoch] { return UtcDate(instant); };
   // The date is read once: every DATE of a run is the same, and a unit checked before it is
@@ -185,12 +180,6 @@ int Run(const CliOptions& options, std::optional<std::time_t> epoch) {
 
   // Blank values are checked first, as the window asks about them before anything else.
   CheckBlankValues(generation, options.allow_undefined, messages::kMacroUndefined, messages::kMacrosUndefined);
-  // The window asks about the item type next; here the unit is generated all the same.
-  if (IsDefaultTemplate(lines)) {
-    if (const std::optional<std::string> type = generation.UncountedItemType()) {
-      PrintWarning(tarvick::messages::Format(messages::kUncountedItem, *type));
-    }
-  }
 
   if (options.to_stdout) {
     WriteUnitToStdout(options.template_path, lines, generation);

@@ -44,9 +44,6 @@ void CheckBlankValues(const Generation& generation, bool allow_undefined, std::s
 /// indented to that column (an empty one stays empty). `descriptions` has one text per name.
 std::string DescribedMacros(const std::vector<std::string>& names, const std::vector<std::string>& descriptions);
 
-/// Prints "tarvick-cli: " and `message` on standard error, after what standard output holds.
-void PrintWarning(std::string_view message);
-
 /// Writes `bytes` to standard output unchanged; throws FileError "Stream write error" when
 /// standard output does not take them all.
 void WriteStdout(std::string_view bytes);

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "engine/item_type.hpp"
 #include "engine/macro_error.hpp"
 #include "engine/messages.hpp"
 #include "engine/name_compare.hpp"
@@ -11,10 +10,7 @@
 namespace tarvick {
 
 Generation::Generation(MacroTable& table, const OptionSource& options, DateSource today, ExpansionLimits limits)
-    : table_(table),
-      options_(options),
-      registry_(table, options, std::move(today)),
-      scanner_(registry_, table, limits) {}
+    : table_(table), registry_(table, options, std::move(today)), scanner_(registry_, table, limits) {}
 
 int Generation::MacroRow(std::string_view name) const { return scanner_.TemplateMacroIndexOf(name); }
 
@@ -25,19 +21,6 @@ std::vector<std::string> Generation::BlankMacros() const {
     if (TrimControl(table_.ValueCell(row)).empty()) names.push_back(table_.NameCell(row));
   }
   return names;
-}
-
-std::optional<std::string> Generation::UncountedItemType() const {
-  if (options_.IsChecked(Option::UsePointers) || MacroRow("DATATYPE") < 0) return std::nullopt;
-  // The type as the unit gets it: a value may bring in other macros.
-  std::string type;
-  try {
-    scanner_.ExpandLineInto("<!DATATYPE>", type);
-  } catch (const EMacroError&) {
-    return std::nullopt;
-  }
-  if (!IsManagedTypeName(type)) return std::nullopt;
-  return std::string(TrimControl(type));
 }
 
 std::string Generation::UnitName() const { return CheckedUnitName(registry_.GetMacroValue("UNITNAME")); }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,12 +42,6 @@ class Generation {
   /// row order; the single row of a template without macros counts too.
   std::vector<std::string> BlankMacros() const;
 
-  /// For a unit of the built-in list template: its item type, DATATYPE as the unit spells it,
-  /// when that is a type the compiler manages (IsManagedTypeName) and the use-pointers option is
-  /// off, so that the list would keep the item in its pointer slot without its reference count.
-  /// Nothing otherwise, and nothing when DATATYPE does not expand (generating reports that).
-  std::optional<std::string> UncountedItemType() const;
-
   /// The unit name, the value of UNITNAME, checked as CheckedUnitName does; throws EMacroError
   /// "Unknown macro UNITNAME encountered!" when the template has no UNITNAME.
   std::string UnitName() const;
@@ -77,7 +70,6 @@ class Generation {
 
  private:
   MacroTable& table_;
-  const OptionSource& options_;
   MacroRegistry registry_;
   TemplateScanner scanner_;
 };

@@ -44,10 +44,6 @@ inline constexpr std::string_view kArgumentNotInEncoding =
     "Argument %s holds characters that the system's character set cannot hold (shown as ?): %s";
 inline constexpr std::string_view kTemplateNameNotInEncoding =
     "The name of the template file holds characters that the system's character set cannot hold (shown as ?): %s";
-inline constexpr std::string_view kUncountedItemQuestion =
-    "DATATYPE %s is a managed type: the list stores each item in its pointer slot without the item's reference "
-    "count, and reads freed memory once the caller's copy is gone. Tick \"Datasize is greater than 4 bytes\" to "
-    "have the list hold a counted copy of each item. Proceed anyway?";
 // What the built-in template's macros mean, as the header of a library template says it of its own.
 inline constexpr std::string_view kDefaultUnitNameDescription =
     "the unit's name, which is also the name of its file\n"

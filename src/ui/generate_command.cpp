@@ -5,7 +5,6 @@
 #include "engine/macro_error.hpp"
 #include "engine/messages.hpp"
 #include "engine/target_path.hpp"
-#include "template/default_template.hpp"
 #include "ui/mainform.hpp"
 #include "ui/qt_text.hpp"
 
@@ -17,12 +16,10 @@ constexpr std::string_view kPreferredStartDirectory = "D:\\Daten\\Projects\\D32"
 
 }  // namespace
 
-// The order is fixed: blank values, the item type, directory, unit name, overwrite question,
-// writing. What a step has done stays when a later one stops the command (a directory the
-// chooser made).
+// The order is fixed: blank values, directory, unit name, overwrite question, writing. What
+// a step has done stays when a later one stops the command (a directory the chooser made).
 void TTarvickMainform::Generate() {
   CheckUndefinedMacros();
-  CheckUncountedItemType();
 
   std::error_code error;
   const std::string preferred(kPreferredStartDirectory);
@@ -40,12 +37,6 @@ void TTarvickMainform::CheckUndefinedMacros() {
   const std::vector<std::string> blanks = generation_->BlankMacros();
   if (blanks.empty()) return;
   if (!Confirm(ToQString(UndefinedMacrosQuestion(blanks)))) throw EAbort();
-}
-
-void TTarvickMainform::CheckUncountedItemType() {
-  if (!IsDefaultTemplate(UnitTemplate->Lines())) return;
-  const std::optional<std::string> type = generation_->UncountedItemType();
-  if (type && !Confirm(ToQString(messages::Format(messages::kUncountedItemQuestion, *type)))) throw EAbort();
 }
 
 void TTarvickMainform::GenerateUnit(const std::string& target_path) {

@@ -94,9 +94,6 @@ class TTarvickMainform : public QWidget, public OptionSource {
   std::string GetMacroValue(std::string_view name) const;
   /// Asks whether to go on when value cells are blank; throws EAbort unless the answer is "&Yes".
   void CheckUndefinedMacros();
-  /// For the default template, asks whether to go on when the item type is a managed type that
-  /// the list would hold without its reference count; throws EAbort unless the answer is "&Yes".
-  void CheckUncountedItemType();
   /// Writes the unit from the template to `target_path`, reporting success in an information box.
   void GenerateUnit(const std::string& target_path);
 
