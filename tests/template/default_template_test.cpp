@@ -494,7 +494,8 @@ TEST(DefaultTemplate, LineCountGrowsOnlyByTheExtraDefineLines) {
     const auto uses = std::find(unit.begin(), unit.end(), "Uses Classes, AbstractTypedList , SysUtils;");
     ASSERT_LT(uses + 2 + c.define_lines.size(), unit.end());
     EXPECT_EQ(std::vector<std::string>(uses + 2, uses + 2 + c.define_lines.size()), c.define_lines);
-    EXPECT_EQ(*(uses + 2 + c.define_lines.size()), "{ The switches this unit's code relies on, whatever the project sets:");
+    EXPECT_EQ(*(uses + 2 + c.define_lines.size()),
+              "{ The switches this unit's code relies on, whatever the project sets:");
     EXPECT_EQ(bytes.find("<!"), std::string::npos);
     EXPECT_TRUE(bytes.ends_with("\r\n \r\n"));
   }
