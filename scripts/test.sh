@@ -22,7 +22,9 @@ stage_format() {
 stage_dev() {
   cmake --preset dev
   cmake --build --preset dev
-  ctest --preset dev
+  ctest --preset dev -LE fpc
+  # The Free Pascal matrix: hundreds of independent compiles and runs, one processor each.
+  ctest --preset dev -L fpc -j "$(nproc)"
 }
 
 stage_asan() {
