@@ -30,7 +30,8 @@ stage_dev() {
 stage_asan() {
   cmake --preset asan
   cmake --build --preset asan
-  ctest --preset asan
+  # The Free Pascal matrix checks the generated Pascal, which the dev stage has done already.
+  ctest --preset asan -LE fpc
 }
 
 stage_windows() {
