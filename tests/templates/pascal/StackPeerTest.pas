@@ -1,4 +1,4 @@
-{ Runs generated stacks of four item types (Integer, AnsiString, a record larger than a pointer,
+{ Runs generated stacks of four item types (Integer, String, a record larger than a pointer,
   owned objects) side by side with Free Pascal's generic TStack<T>, 30000 random operations
   each, in a random sequence that is the same on every run. Exits with code 1 and the operation that differed on the first
   disagreement. Compiles in Delphi and ObjFPC mode. }
@@ -15,12 +15,12 @@ Uses
 Type
 {$IFDEF FPC_OBJFPC}
   TPeerInts = specialize TStack<Integer>;
-  TPeerStrs = specialize TStack<AnsiString>;
+  TPeerStrs = specialize TStack<String>;
   TPeerRecs = specialize TStack<TBigRec>;
   TPeerObjs = specialize TObjectStack<TCounted>;
 {$ELSE}
   TPeerInts = TStack<Integer>;
-  TPeerStrs = TStack<AnsiString>;
+  TPeerStrs = TStack<String>;
   TPeerRecs = TStack<TBigRec>;
   TPeerObjs = TObjectStack<TCounted>;
 {$ENDIF}
@@ -35,17 +35,17 @@ Function SameInt( A, B: Integer ): Boolean;
     Result := A = B;
   End;
 
-Function MakeStr( Value: Integer ): AnsiString;
+Function MakeStr( Value: Integer ): String;
   Begin
-    Result := 'item ' + IntToStr( Value );
+    Result := 'item ' + Num( Value );
   End;
 
-Function SameStr( Const A, B: AnsiString ): Boolean;
+Function SameStr( Const A, B: String ): Boolean;
   Begin
     Result := A = B;
   End;
 
-Function ShowStr( Const A: AnsiString ): String;
+Function ShowStr( Const A: String ): String;
   Begin
     Result := '"' + A + '"';
   End;
@@ -55,7 +55,7 @@ Function MakeRec( Value: Integer ): TBigRec;
     i: Integer;
   Begin
     Result.Id := Value;
-    Result.Name := 'record ' + IntToStr( Value );
+    Result.Name := 'record ' + Num( Value );
     For i := 0 To High( Result.Weights ) Do
       Result.Weights[ i ] := Value * 0.5 + i;
   End;
@@ -71,7 +71,7 @@ Function SameRec( Const A, B: TBigRec ): Boolean;
 
 Function ShowRec( Const A: TBigRec ): String;
   Begin
-    Result := Format( '(%d, "%s", %g)', [ A.Id, A.Name, A.Weights[ 3 ] ] );
+    Result := Fmt( '(%d, "%s", %g)', [ A.Id, A.Name, A.Weights[ 3 ] ] );
   End;
 
 Function MakeObj( Value: Integer ): TCounted;
@@ -86,7 +86,7 @@ Function SameObj( A, B: TCounted ): Boolean;
 
 Function ShowObj( A: TCounted ): String;
   Begin
-    Result := 'object ' + IntToStr( A.Id );
+    Result := 'object ' + Num( A.Id );
   End;
 
 {$DEFINE PUT:=Push}
@@ -100,13 +100,13 @@ Function ShowObj( A: TCounted ): String;
 {$DEFINE ITEM:=Integer}
 {$DEFINE MAKE_ITEM:=MakeInt}
 {$DEFINE SAME_ITEM:=SameInt}
-{$DEFINE SHOW_ITEM:=IntToStr}
+{$DEFINE SHOW_ITEM:=Num}
 {$I StackQueuePeer.inc}
 
 {$DEFINE RUN_PROC:=RunStrs}
 {$DEFINE OURS_CLASS:=TStrStack}
 {$DEFINE PEER_CLASS:=TPeerStrs}
-{$DEFINE ITEM:=AnsiString}
+{$DEFINE ITEM:=String}
 {$DEFINE MAKE_ITEM:=MakeStr}
 {$DEFINE SAME_ITEM:=SameStr}
 {$DEFINE SHOW_ITEM:=ShowStr}
@@ -135,7 +135,7 @@ Function ShowObj( A: TCounted ): String;
 Begin
   RestartRandom( 20261231 );
   RunInts( 30000, 'Integer' );
-  RunStrs( 30000, 'AnsiString' );
+  RunStrs( 30000, 'String' );
   RunRecs( 30000, 'TBigRec' );
   RunObjs( 30000, 'owned TCounted' );
 End.

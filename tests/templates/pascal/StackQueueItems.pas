@@ -2,12 +2,13 @@
   fields, and a class that counts its live instances, so that a test sees every object that an
   owning container frees, or fails to free. }
 Unit StackQueueItems;
+{$H+}
 Interface
 
 Type
   TBigRec = Record
     Id: Integer;
-    Name: AnsiString;
+    Name: String;
     Weights: Array[ 0..3 ] Of Double;
   End;
 
