@@ -22,6 +22,8 @@ Function Describe( E: Exception ): String;
   DelphiUnicode mode keeps the compiler from warning at every implicit conversion. }
 Function Fmt( Const Pattern: String; Const Args: Array Of Const ): String;
 Function Num( Value: Int64 ): String;
+{ The number of operations to run: the program's first argument, Default without one. }
+Function OperationCount( Default: Integer ): Integer;
 
 Implementation
 
@@ -76,6 +78,13 @@ Function Fmt( Const Pattern: String; Const Args: Array Of Const ): String;
 Function Num( Value: Int64 ): String;
   Begin
     Result := String( IntToStr( Value ) );
+  End;
+
+Function OperationCount( Default: Integer ): Integer;
+  Begin
+    Result := Default;
+    If ParamCount >= 1 Then
+      Result := StrToInt( AnsiString( ParamStr( 1 ) ) );
   End;
 
 End.
