@@ -23,7 +23,22 @@ Var
   { Instances of TCounted constructed and not yet destroyed. }
   LiveCounted: Integer = 0;
 
+{ Order records and objects by Id (the priority queue's test): below 0, 0 or above 0 as A's Id
+  is smaller than, equal to or larger than B's. }
+Function CompareBigRec( Const A, B: TBigRec ): Integer;
+Function CompareCounted( Const A, B: TCounted ): Integer;
+
 Implementation
+
+Function CompareBigRec( Const A, B: TBigRec ): Integer;
+  Begin
+    Result := Ord( A.Id > B.Id ) - Ord( A.Id < B.Id );
+  End;
+
+Function CompareCounted( Const A, B: TCounted ): Integer;
+  Begin
+    Result := Ord( A.Id > B.Id ) - Ord( A.Id < B.Id );
+  End;
 
 Constructor TCounted.Create( AId: Integer );
   Begin
