@@ -1,7 +1,7 @@
 { Runs generated queues of four item types (Integer, String, a record larger than a pointer,
-  owned objects) side by side with Free Pascal's generic TQueue<T>, 30000 random operations
-  each, in a random sequence that is the same on every run. Exits with code 1 and the operation that differed on the first
-  disagreement. Compiles in Delphi and ObjFPC mode. }
+  owned objects) side by side with Free Pascal's generic TQueue<T>, 30000 random operations each
+  (or the number given as the first argument), in a random sequence that is the same on every
+  run. Exits with code 1 and the operation that differed on the first disagreement. }
 Program QueuePeerTest;
 {$IFDEF FPC_OBJFPC}
 {$H+}
@@ -25,69 +25,7 @@ Type
   TPeerObjs = TObjectQueue<TCounted>;
 {$ENDIF}
 
-Function MakeInt( Value: Integer ): Integer;
-  Begin
-    Result := Value;
-  End;
-
-Function SameInt( A, B: Integer ): Boolean;
-  Begin
-    Result := A = B;
-  End;
-
-Function MakeStr( Value: Integer ): String;
-  Begin
-    Result := 'item ' + Num( Value );
-  End;
-
-Function SameStr( Const A, B: String ): Boolean;
-  Begin
-    Result := A = B;
-  End;
-
-Function ShowStr( Const A: String ): String;
-  Begin
-    Result := '"' + A + '"';
-  End;
-
-Function MakeRec( Value: Integer ): TBigRec;
-  Var
-    i: Integer;
-  Begin
-    Result.Id := Value;
-    Result.Name := 'record ' + Num( Value );
-    For i := 0 To High( Result.Weights ) Do
-      Result.Weights[ i ] := Value * 0.5 + i;
-  End;
-
-Function SameRec( Const A, B: TBigRec ): Boolean;
-  Var
-    i: Integer;
-  Begin
-    Result := ( A.Id = B.Id ) And ( A.Name = B.Name );
-    For i := 0 To High( A.Weights ) Do
-      Result := Result And ( A.Weights[ i ] = B.Weights[ i ] );
-  End;
-
-Function ShowRec( Const A: TBigRec ): String;
-  Begin
-    Result := Fmt( '(%d, "%s", %g)', [ A.Id, A.Name, A.Weights[ 3 ] ] );
-  End;
-
-Function MakeObj( Value: Integer ): TCounted;
-  Begin
-    Result := TCounted.Create( Value );
-  End;
-
-Function SameObj( A, B: TCounted ): Boolean;
-  Begin
-    Result := A.Id = B.Id;
-  End;
-
-Function ShowObj( A: TCounted ): String;
-  Begin
-    Result := 'object ' + Num( A.Id );
-  End;
+{$I PeerItemFuncs.inc}
 
 {$DEFINE PUT:=Enqueue}
 {$DEFINE TAKE:=Dequeue}
@@ -134,8 +72,8 @@ Function ShowObj( A: TCounted ): String;
 
 Begin
   RestartRandom( 20261231 );
-  RunInts( 30000, 'Integer' );
-  RunStrs( 30000, 'String' );
-  RunRecs( 30000, 'TBigRec' );
-  RunObjs( 30000, 'owned TCounted' );
+  RunInts( OperationCount( 30000 ), 'Integer' );
+  RunStrs( OperationCount( 30000 ), 'String' );
+  RunRecs( OperationCount( 30000 ), 'TBigRec' );
+  RunObjs( OperationCount( 30000 ), 'owned TCounted' );
 End.
