@@ -387,10 +387,16 @@ Procedure <!DEQUECLASSNAME>.Shift( Source, Target, Number: Integer );
 Function <!DEQUECLASSNAME>.GetItem( Index: Integer ): <!DATATYPE>;
   Begin
     { One comparison for both ends: a negative index is a large
-      Cardinal. }
-    If Cardinal( Index ) >= Cardinal( FCount ) Then
-      RaiseIndex( Index );
-    Result := FItems[ ( FHead + Index ) And FMask ];
+      Cardinal. The slot is computed in Cardinal arithmetic (the
+      sum is below 2^31), which needs no sign extension, and the
+      error comes last, so that the common path keeps nothing
+      for a call: Items[i] then costs what a list's does. }
+    If Cardinal( Index ) < Cardinal( FCount ) Then Begin
+      Result := FItems[ Cardinal( FHead + Index ) And Cardinal( FMask ) ];
+      Exit;
+    End; { If }
+    RaiseIndex( Index );
+    Result := NoItem;
   End; { <!DEQUECLASSNAME>.GetItem }
 
 {+------------------------------------------------------------
