@@ -49,6 +49,10 @@
  |                                    of either case equal
  |                 MyCompare(A, B)    a function of yours
  |               Blank with the compare procedure option.
+ |               When it raises an exception, the queue keeps
+ |               each of its items once, but perhaps no longer
+ |               in heap order, and an item that Pop was taking
+ |               out is lost.
  |   ORDER       which item leaves first: smallest (a min-heap)
  |               or largest (a max-heap). Any other value stops
  |               the unit's compilation with an error.
@@ -362,6 +366,9 @@ Function <!PQCLASSNAME>.GetItem( Index: Integer ): <!DATATYPE>;
  | The item at Index moves towards the root, past every parent
  | that it leaves before. It is held as bytes meanwhile, and
  | the parents move down as bytes: no reference is counted.
+ | When the comparison raises, the item is written into the
+ | slot it has reached, so that the queue still holds every
+ | item once (perhaps out of heap order there).
  +------------------------------------------------------------}
 Procedure <!PQCLASSNAME>.SiftUp( Index: Integer );
   Var
@@ -369,24 +376,27 @@ Procedure <!PQCLASSNAME>.SiftUp( Index: Integer );
     Parent, C: Integer;
   Begin
     Held := <!PQCLASSNAME>RawPtr( @FItems[ Index ] )^;
-    While Index > 0 Do Begin
-      Parent := ( Index - 1 ) Shr 1;
-      With <!PQCLASSNAME>ProbePtr( @Held )^, <!PQCLASSNAME>SlotPtr( @FItems[ Parent ] )^ Do
-        {$IFDEF TVK_USECOMPAREPROC}
-        C := FCompare( A, B );
+    Try
+      While Index > 0 Do Begin
+        Parent := ( Index - 1 ) Shr 1;
+        With <!PQCLASSNAME>ProbePtr( @Held )^, <!PQCLASSNAME>SlotPtr( @FItems[ Parent ] )^ Do
+          {$IFDEF TVK_USECOMPAREPROC}
+          C := FCompare( A, B );
+          {$ELSE}
+          C := <!COMPARE>;
+          {$ENDIF}
+        {$IFDEF TVK_SMALLEST_FIRST}
+        If C >= 0 Then
         {$ELSE}
-        C := <!COMPARE>;
+        If C <= 0 Then
         {$ENDIF}
-      {$IFDEF TVK_SMALLEST_FIRST}
-      If C >= 0 Then
-      {$ELSE}
-      If C <= 0 Then
-      {$ENDIF}
-        Break;
-      <!PQCLASSNAME>RawPtr( @FItems[ Index ] )^ := <!PQCLASSNAME>RawPtr( @FItems[ Parent ] )^;
-      Index := Parent;
-    End; { While }
-    <!PQCLASSNAME>RawPtr( @FItems[ Index ] )^ := Held;
+          Break;
+        <!PQCLASSNAME>RawPtr( @FItems[ Index ] )^ := <!PQCLASSNAME>RawPtr( @FItems[ Parent ] )^;
+        Index := Parent;
+      End; { While }
+    Finally
+      <!PQCLASSNAME>RawPtr( @FItems[ Index ] )^ := Held;
+    End; { Try }
   End; { <!PQCLASSNAME>.SiftUp }
 
 {+------------------------------------------------------------
@@ -394,7 +404,7 @@ Procedure <!PQCLASSNAME>.SiftUp( Index: Integer );
  |
  | The item at Index moves towards the leaves, below every
  | child that leaves before it (the earlier of two), as bytes
- | as in SiftUp.
+ | and, when the comparison raises, as safely as in SiftUp.
  +------------------------------------------------------------}
 Procedure <!PQCLASSNAME>.SiftDown( Index: Integer );
   Var
@@ -405,38 +415,41 @@ Procedure <!PQCLASSNAME>.SiftDown( Index: Integer );
     { The last item with a child (-1 for none); written so that
       2i + 1 is never computed past High( Integer ). }
     Last := FCount Div 2 - 1;
-    While Index <= Last Do Begin
-      Child := 2 * Index + 1;
-      If Child + 1 < FCount Then Begin
-        With <!PQCLASSNAME>ProbePtr( @FItems[ Child + 1 ] )^, <!PQCLASSNAME>SlotPtr( @FItems[ Child ] )^ Do
+    Try
+      While Index <= Last Do Begin
+        Child := 2 * Index + 1;
+        If Child + 1 < FCount Then Begin
+          With <!PQCLASSNAME>ProbePtr( @FItems[ Child + 1 ] )^, <!PQCLASSNAME>SlotPtr( @FItems[ Child ] )^ Do
+            {$IFDEF TVK_USECOMPAREPROC}
+            C := FCompare( A, B );
+            {$ELSE}
+            C := <!COMPARE>;
+            {$ENDIF}
+          {$IFDEF TVK_SMALLEST_FIRST}
+          If C < 0 Then
+          {$ELSE}
+          If C > 0 Then
+          {$ENDIF}
+            Inc( Child );
+        End; { If }
+        With <!PQCLASSNAME>ProbePtr( @Held )^, <!PQCLASSNAME>SlotPtr( @FItems[ Child ] )^ Do
           {$IFDEF TVK_USECOMPAREPROC}
           C := FCompare( A, B );
           {$ELSE}
           C := <!COMPARE>;
           {$ENDIF}
         {$IFDEF TVK_SMALLEST_FIRST}
-        If C < 0 Then
+        If C <= 0 Then
         {$ELSE}
-        If C > 0 Then
+        If C >= 0 Then
         {$ENDIF}
-          Inc( Child );
-      End; { If }
-      With <!PQCLASSNAME>ProbePtr( @Held )^, <!PQCLASSNAME>SlotPtr( @FItems[ Child ] )^ Do
-        {$IFDEF TVK_USECOMPAREPROC}
-        C := FCompare( A, B );
-        {$ELSE}
-        C := <!COMPARE>;
-        {$ENDIF}
-      {$IFDEF TVK_SMALLEST_FIRST}
-      If C <= 0 Then
-      {$ELSE}
-      If C >= 0 Then
-      {$ENDIF}
-        Break;
-      <!PQCLASSNAME>RawPtr( @FItems[ Index ] )^ := <!PQCLASSNAME>RawPtr( @FItems[ Child ] )^;
-      Index := Child;
-    End; { While }
-    <!PQCLASSNAME>RawPtr( @FItems[ Index ] )^ := Held;
+          Break;
+        <!PQCLASSNAME>RawPtr( @FItems[ Index ] )^ := <!PQCLASSNAME>RawPtr( @FItems[ Child ] )^;
+        Index := Child;
+      End; { While }
+    Finally
+      <!PQCLASSNAME>RawPtr( @FItems[ Index ] )^ := Held;
+    End; { Try }
   End; { <!PQCLASSNAME>.SiftDown }
 
 {+------------------------------------------------------------

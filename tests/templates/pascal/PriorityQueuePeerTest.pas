@@ -74,6 +74,74 @@ Procedure CheckCompareProperty;
     Heap.Free;
   End;
 
+Var
+  { CompareOrRaise raises once this many more comparisons have been made, when above 0. }
+  RaiseAfter: Integer = 0;
+
+Function CompareOrRaise( Const A, B: TBigRec ): Integer;
+  Begin
+    If RaiseAfter > 0 Then Begin
+      Dec( RaiseAfter );
+      If RaiseAfter = 0 Then
+        Raise Exception.Create( 'comparison failed' );
+    End;
+    Result := CompareBigRec( A, B );
+  End;
+
+{ A comparison that raises in the middle of Push, Pop or AddItems leaves every item in the
+  queue once: nothing leaks, nothing is released twice (heaptrc sees both), and popping all of
+  them gives each of the others once. }
+Procedure CheckRaisingCompare;
+  Var
+    Heap: TRecHeap;
+    Seen: Array[ 0 .. 199 ] Of Integer;
+    Batch: Array[ 0 .. 49 ] Of TBigRec;
+    Round, i, Expected: Integer;
+    Item: TBigRec;
+  Begin
+    For Round := 1 To 60 Do Begin
+      Heap := TRecHeap.Create( {$IFDEF FPC_OBJFPC}@{$ENDIF}CompareOrRaise );
+      For i := 0 To 99 Do
+        Heap.Push( MakeRec( NextRandom( 200 ) ) );
+      For i := 0 To High( Batch ) Do
+        Batch[ i ] := MakeRec( NextRandom( 200 ) );
+      { Whether or not the comparison raises, a Pop has taken its item out, and a Push or
+        AddItems has put its items in. }
+      Case Round Mod 3 Of
+        0: Expected := Heap.Count + 1;
+        1: Expected := Heap.Count - 1;
+      Else
+        Expected := Heap.Count + Length( Batch );
+      End;
+      RaiseAfter := 1 + NextRandom( 8 );
+      Try
+        Case Round Mod 3 Of
+          0: Heap.Push( MakeRec( NextRandom( 200 ) ) );
+          1: Heap.Pop;
+        Else
+          Heap.AddItems( Batch );
+        End;
+      Except
+        On E: Exception Do
+          If String( E.Message ) <> 'comparison failed' Then
+            Raise;
+      End;
+      CheckInt( 'TRecHeap', Round, 'Count after a comparison raised', Heap.Count, Expected );
+      RaiseAfter := 0;
+      For i := 0 To High( Seen ) Do
+        Seen[ i ] := 0;
+      For i := 0 To Heap.Count - 1 Do
+        Inc( Seen[ Heap[ i ].Id ] );
+      While Heap.Count > 0 Do Begin
+        Item := Heap.Pop;
+        If ( Item.Name <> MakeRec( Item.Id ).Name ) Or ( Seen[ Item.Id ] = 0 ) Then
+          Fail( 'TRecHeap', Round, 'after a failed comparison, popped ' + ShowRec( Item ) );
+        Dec( Seen[ Item.Id ] );
+      End;
+      Heap.Free;
+    End;
+  End;
+
 {$DEFINE OURS_ERROR:=EListError}
 
 {$DEFINE RUN_PROC:=RunInts}
@@ -133,6 +201,7 @@ Begin
   Operations := OperationCount( 30000 );
   RestartRandom( 20270105 );
   CheckCompareProperty;
+  CheckRaisingCompare;
   RunInts( Operations, 'Integer, smallest first' );
   RunStrs( Operations, 'String, largest first' );
   RunRecs( Operations, 'TBigRec, compare function, smallest first' );
