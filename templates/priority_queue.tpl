@@ -8,13 +8,16 @@
  |   priority_queue.tpl: Push, Pop, Extract, Peek, AddItems,
  |   Count, Capacity, Clear and a read-only Items. Pop and Peek
  |   give the <!ORDER> item first, by COMPARE; of equal items,
- |   any one may come first. The items lie in a binary heap, a
- |   dynamic array that doubles its capacity when it is full:
- |   Push and Pop take time that grows as log n, Peek constant
- |   time, and AddItems adds an open array of m items in time
- |   that grows as n + m. Items[i] (0 .. Count - 1) and for ...
- |   in visit the items in heap order: Items[0] is the next to
- |   leave, the others follow in no sorted order. Each item is
+ |   any one may come first. The items lie in a heap of four
+ |   children an item (shallower than a binary one, and faster
+ |   to push and to build) in a dynamic array that doubles its
+ |   capacity when it is full: Push and Pop take time that
+ |   grows as log n, Peek constant time, and AddItems adds an
+ |   open array of m items in time that grows as n + m.
+ |   Items[i] (0 .. Count - 1) and for ... in visit the items
+ |   in heap order: Items[0] is the next to leave, and no
+ |   Items[i] leaves before Items[(i - 1) div 4]; they follow in
+ |   no sorted order otherwise. Each item is
  |   held directly, whatever its size, and managed types
  |   (strings, interfaces, records with such fields) keep their
  |   reference counts right.
@@ -139,9 +142,9 @@ Type
 
   <!PQCLASSNAME> = Class( TObject )
   Private
-    { A binary heap: the children of FItems[ i ] are FItems[ 2i
-      + 1 ] and FItems[ 2i + 2 ], and no child leaves before its
-      parent. Slots from FCount on are all zeros. }
+    { A heap of four children an item: those of FItems[ i ] are
+      FItems[ 4i + 1 ] to FItems[ 4i + 4 ], and no child leaves
+      before its parent. Slots from FCount on are all zeros. }
     FItems: Array Of <!DATATYPE>;
     FCount: Integer;
     {$IFDEF TVK_USECOMPAREPROC}
@@ -378,7 +381,7 @@ Procedure <!PQCLASSNAME>.SiftUp( Index: Integer );
     Held := <!PQCLASSNAME>RawPtr( @FItems[ Index ] )^;
     Try
       While Index > 0 Do Begin
-        Parent := ( Index - 1 ) Shr 1;
+        Parent := ( Index - 1 ) Shr 2;
         With <!PQCLASSNAME>ProbePtr( @Held )^, <!PQCLASSNAME>SlotPtr( @FItems[ Parent ] )^ Do
           {$IFDEF TVK_USECOMPAREPROC}
           C := FCompare( A, B );
@@ -409,17 +412,25 @@ Procedure <!PQCLASSNAME>.SiftUp( Index: Integer );
 Procedure <!PQCLASSNAME>.SiftDown( Index: Integer );
   Var
     Held: <!PQCLASSNAME>Raw;
-    Child, Last, C: Integer;
+    First, Best, Children, k, Last, C: Integer;
   Begin
     Held := <!PQCLASSNAME>RawPtr( @FItems[ Index ] )^;
-    { The last item with a child (-1 for none); written so that
-      2i + 1 is never computed past High( Integer ). }
-    Last := FCount Div 2 - 1;
+    { The last item with a child (-1 for none), so that 4i + 1
+      is never computed past High( Integer ). }
+    If FCount < 2 Then
+      Last := -1
+    Else
+      Last := ( FCount - 2 ) Div 4;
     Try
       While Index <= Last Do Begin
-        Child := 2 * Index + 1;
-        If Child + 1 < FCount Then Begin
-          With <!PQCLASSNAME>ProbePtr( @FItems[ Child + 1 ] )^, <!PQCLASSNAME>SlotPtr( @FItems[ Child ] )^ Do
+        { The earliest of the up to four children. }
+        First := 4 * Index + 1;
+        Children := FCount - First;
+        If Children > 4 Then
+          Children := 4;
+        Best := First;
+        For k := First + 1 To First + Children - 1 Do Begin
+          With <!PQCLASSNAME>ProbePtr( @FItems[ k ] )^, <!PQCLASSNAME>SlotPtr( @FItems[ Best ] )^ Do
             {$IFDEF TVK_USECOMPAREPROC}
             C := FCompare( A, B );
             {$ELSE}
@@ -430,9 +441,9 @@ Procedure <!PQCLASSNAME>.SiftDown( Index: Integer );
           {$ELSE}
           If C > 0 Then
           {$ENDIF}
-            Inc( Child );
-        End; { If }
-        With <!PQCLASSNAME>ProbePtr( @Held )^, <!PQCLASSNAME>SlotPtr( @FItems[ Child ] )^ Do
+            Best := k;
+        End; { For }
+        With <!PQCLASSNAME>ProbePtr( @Held )^, <!PQCLASSNAME>SlotPtr( @FItems[ Best ] )^ Do
           {$IFDEF TVK_USECOMPAREPROC}
           C := FCompare( A, B );
           {$ELSE}
@@ -444,8 +455,8 @@ Procedure <!PQCLASSNAME>.SiftDown( Index: Integer );
         If C >= 0 Then
         {$ENDIF}
           Break;
-        <!PQCLASSNAME>RawPtr( @FItems[ Index ] )^ := <!PQCLASSNAME>RawPtr( @FItems[ Child ] )^;
-        Index := Child;
+        <!PQCLASSNAME>RawPtr( @FItems[ Index ] )^ := <!PQCLASSNAME>RawPtr( @FItems[ Best ] )^;
+        Index := Best;
       End; { While }
     Finally
       <!PQCLASSNAME>RawPtr( @FItems[ Index ] )^ := Held;
@@ -493,8 +504,10 @@ Procedure <!PQCLASSNAME>.AddItems( Const Items: Array Of <!DATATYPE> );
     End { If }
     Else Begin
       Inc( FCount, Total );
-      For i := FCount Div 2 - 1 Downto 0 Do
-        SiftDown( i );
+      { From the last item with a child back to the root. }
+      If FCount > 1 Then
+        For i := ( FCount - 2 ) Div 4 Downto 0 Do
+          SiftDown( i );
     End; { Else }
   End; { <!PQCLASSNAME>.AddItems }
 
