@@ -38,7 +38,7 @@
  |   USESCLAUSE  empty, or more units each preceded by a comma
  |               (", Shapes"); Classes and SysUtils are always
  |               used
- |   PQCLASSNAME the priority queue class's name (TIntQueue)
+ |   PQCLASSNAME the priority queue class's name (TIntHeap)
  |   DATATYPE    the item type, one identifier
  |   COMPARE     an Integer expression that compares item A
  |               with item B: below 0 when A is smaller, 0 when
