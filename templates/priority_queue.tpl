@@ -4,11 +4,12 @@
  | Version: 1.0  Created: <!DATE>
  | Author : Tarvick Version <!VERSION>
  | Description:
- |   A typed priority queue made by Tarvick from the template
- |   priority_queue.tpl: Push, Pop, Extract, Peek, AddItems,
- |   Count, Capacity, Clear and a read-only Items. Pop and Peek
- |   give the <!ORDER> item first, by COMPARE; of equal items,
- |   any one may come first. The items lie in a heap of four
+ |   Declares <!PQCLASSNAME>, a priority queue of <!DATATYPE>
+ |   made by Tarvick from the template priority_queue.tpl:
+ |   Push, Pop, Extract, Peek, AddItems, Count, Capacity, Clear
+ |   and a read-only Items. Pop and Peek give the smallest or
+ |   the largest item first (ORDER), by COMPARE; of equal
+ |   items, any one may come first. The items lie in a heap of four
  |   children an item (shallower than a binary one, and faster
  |   to push and to build) in a dynamic array that doubles its
  |   capacity when it is full: Push and Pop take time that
@@ -30,14 +31,11 @@
  |   Checked with Free Pascal 3.2.2 (modes Delphi, DelphiUnicode
  |   and ObjFPC; i386 and x86_64), range, overflow and complete
  |   Boolean evaluation switched on and off.
- |   Order   : <!ORDER> first
  |   Compare : <!COMPARE>
+ |   Order   : <!ORDER> first
  |
  | Macros:
  |   UNITNAME    the unit's name and file name
- |   USESCLAUSE  empty, or more units each preceded by a comma
- |               (", Shapes"); Classes and SysUtils are always
- |               used
  |   PQCLASSNAME the priority queue class's name (TIntHeap)
  |   DATATYPE    the item type, one identifier
  |   COMPARE     an Integer expression that compares item A
@@ -59,6 +57,9 @@
  |   ORDER       which item leaves first: smallest (a min-heap)
  |               or largest (a max-heap). Any other value stops
  |               the unit's compilation with an error.
+ |   USESCLAUSE  empty, or more units each preceded by a comma
+ |               (", Shapes"); Classes and SysUtils are always
+ |               used
  |
  | Options (window / tarvick-cli / symbol):
  |   owns objects / --owns-objects / TVK_OWNSOBJECTS: DATATYPE
