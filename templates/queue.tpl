@@ -14,7 +14,14 @@
  |   records with such fields) keep their reference counts
  |   right. Dequeuing or peeking an empty queue raises
  |   EListError (unit Classes) with the message "Queue is
- |   empty".
+ |   empty". for ... in visits the items in Items order, the
+ |   front first (Free Pascal and Delphi 2005 on;
+ |   TVK_NOENUMERATOR leaves it out).
+ |   The unit sets $B- and $H+ for its own code: a string
+ |   item is a long string also in ObjFPC mode without $H+.
+ |   Checked with Free Pascal 3.2.2 (modes Delphi, DelphiUnicode
+ |   and ObjFPC; i386 and x86_64), range, overflow and complete
+ |   Boolean evaluation switched on and off.
  |
  | Macros:
  |   UNITNAME       the unit's name and file name
@@ -48,6 +55,21 @@ Interface
 Uses Classes, SysUtils <!USESCLAUSE>;
 
 <!DEFINES>
+{ The switches this unit's code relies on, whatever the project sets:
+  short-circuit Boolean evaluation and long strings. }
+{$B-} {$H+}
+
+{ for ... in: Free Pascal, and Delphi 2005 and later; define TVK_NOENUMERATOR in the
+  project to compile the unit as Delphi 7 does, without it. }
+{$IFNDEF TVK_NOENUMERATOR}
+  {$IFDEF FPC}
+    {$DEFINE TVK_ENUMERATOR}
+  {$ELSE}
+    {$IF CompilerVersion >= 17.0}
+      {$DEFINE TVK_ENUMERATOR}
+    {$IFEND}
+  {$ENDIF}
+{$ENDIF}
 {$IFDEF TVK_USEPOINTERS}
   {$MESSAGE ERROR 'This queue holds items of every size in place: generate it without the use pointers option'}
 {$ENDIF}
@@ -56,6 +78,24 @@ Uses Classes, SysUtils <!USESCLAUSE>;
 {$ENDIF}
 
 Type
+  {$IFDEF TVK_ENUMERATOR}
+  <!QUEUECLASSNAME> = Class;
+
+  { Visits the items in Items order, the front first:
+    for Item in Container do ... The container must not change
+    while it is visited. }
+  <!QUEUECLASSNAME>Enumerator = Class
+  Private
+    FOwner: <!QUEUECLASSNAME>;
+    FIndex: Integer;
+    Function  GetCurrent: <!DATATYPE>;
+  Public
+    Constructor Create( AOwner: <!QUEUECLASSNAME> );
+    Function  MoveNext: Boolean;
+    Property Current: <!DATATYPE> Read GetCurrent;
+  End;
+  {$ENDIF}
+
   <!QUEUECLASSNAME> = Class( TObject )
   Private
     { The items are FItems[ FHead ] onwards, FCount of them,
@@ -81,6 +121,9 @@ Type
     Function  Extract: <!DATATYPE>;
     Function  Peek: <!DATATYPE>;
     Procedure Clear;
+    {$IFDEF TVK_ENUMERATOR}
+    Function  GetEnumerator: <!QUEUECLASSNAME>Enumerator;
+    {$ENDIF}
 
     Property Count: Integer read FCount;
     Property Capacity: Integer read FCapacity write SetCapacity;
@@ -98,6 +141,60 @@ Procedure RaiseEmpty;
   Begin
     Raise EListError.Create( 'Queue is empty' );
   End;
+
+{$IFDEF TVK_ENUMERATOR}
+{+------------------------------------------------------------
+ | Constructor <!QUEUECLASSNAME>Enumerator.Create
+ |
+ | Starts before the first item of AOwner.
+ +------------------------------------------------------------}
+Constructor <!QUEUECLASSNAME>Enumerator.Create( AOwner: <!QUEUECLASSNAME> );
+  Begin
+    inherited Create;
+    FOwner := AOwner;
+    FIndex := -1;
+  End; { <!QUEUECLASSNAME>Enumerator.Create }
+
+{+------------------------------------------------------------
+ | Function <!QUEUECLASSNAME>Enumerator.MoveNext
+ |
+ | Steps to the next item; False when there is none.
+ +------------------------------------------------------------}
+Function <!QUEUECLASSNAME>Enumerator.MoveNext: Boolean;
+  Begin
+    Result := FIndex < FOwner.FCount - 1;
+    If Result Then
+      Inc( FIndex );
+  End; { <!QUEUECLASSNAME>Enumerator.MoveNext }
+
+{+------------------------------------------------------------
+ | Function <!QUEUECLASSNAME>Enumerator.GetCurrent
+ |
+ | The item the enumerator stands on: Items[ FIndex ].
+ +------------------------------------------------------------}
+Function <!QUEUECLASSNAME>Enumerator.GetCurrent: <!DATATYPE>;
+  Var
+    Slot: Integer;
+  Begin
+    With FOwner Do Begin
+      If FIndex < FCapacity - FHead Then
+        Slot := FHead + FIndex
+      Else
+        Slot := FIndex - ( FCapacity - FHead );
+      Result := FItems[ Slot ];
+    End; { With }
+  End; { <!QUEUECLASSNAME>Enumerator.GetCurrent }
+
+{+------------------------------------------------------------
+ | Function <!QUEUECLASSNAME>.GetEnumerator
+ |
+ | For for ... in: the items in Items order.
+ +------------------------------------------------------------}
+Function <!QUEUECLASSNAME>.GetEnumerator: <!QUEUECLASSNAME>Enumerator;
+  Begin
+    Result := <!QUEUECLASSNAME>Enumerator.Create( Self );
+  End; { <!QUEUECLASSNAME>.GetEnumerator }
+{$ENDIF}
 
 {+------------------------------------------------------------
  | Destructor <!QUEUECLASSNAME>.Destroy

@@ -12,7 +12,14 @@
  |   its size, and managed types (strings, interfaces, records
  |   with such fields) keep their reference counts right.
  |   Popping or peeking an empty stack raises EListError (unit
- |   Classes) with the message "Stack is empty".
+ |   Classes) with the message "Stack is empty". for ... in
+ |   visits the items in Items order, the bottom first (Free
+ |   Pascal and Delphi 2005 on; TVK_NOENUMERATOR leaves it out).
+ |   The unit sets $B- and $H+ for its own code: a string
+ |   item is a long string also in ObjFPC mode without $H+.
+ |   Checked with Free Pascal 3.2.2 (modes Delphi, DelphiUnicode
+ |   and ObjFPC; i386 and x86_64), range, overflow and complete
+ |   Boolean evaluation switched on and off.
  |
  | Macros:
  |   UNITNAME       the unit's name and file name
@@ -45,6 +52,21 @@ Interface
 Uses Classes, SysUtils <!USESCLAUSE>;
 
 <!DEFINES>
+{ The switches this unit's code relies on, whatever the project sets:
+  short-circuit Boolean evaluation and long strings. }
+{$B-} {$H+}
+
+{ for ... in: Free Pascal, and Delphi 2005 and later; define TVK_NOENUMERATOR in the
+  project to compile the unit as Delphi 7 does, without it. }
+{$IFNDEF TVK_NOENUMERATOR}
+  {$IFDEF FPC}
+    {$DEFINE TVK_ENUMERATOR}
+  {$ELSE}
+    {$IF CompilerVersion >= 17.0}
+      {$DEFINE TVK_ENUMERATOR}
+    {$IFEND}
+  {$ENDIF}
+{$ENDIF}
 {$IFDEF TVK_USEPOINTERS}
   {$MESSAGE ERROR 'This stack holds items of every size in place: generate it without the use pointers option'}
 {$ENDIF}
@@ -53,6 +75,24 @@ Uses Classes, SysUtils <!USESCLAUSE>;
 {$ENDIF}
 
 Type
+  {$IFDEF TVK_ENUMERATOR}
+  <!STACKCLASSNAME> = Class;
+
+  { Visits the items in Items order, the bottom first:
+    for Item in Container do ... The container must not change
+    while it is visited. }
+  <!STACKCLASSNAME>Enumerator = Class
+  Private
+    FOwner: <!STACKCLASSNAME>;
+    FIndex: Integer;
+    Function  GetCurrent: <!DATATYPE>;
+  Public
+    Constructor Create( AOwner: <!STACKCLASSNAME> );
+    Function  MoveNext: Boolean;
+    Property Current: <!DATATYPE> Read GetCurrent;
+  End;
+  {$ENDIF}
+
   <!STACKCLASSNAME> = Class( TObject )
   Private
     FItems: Array Of <!DATATYPE>;
@@ -74,6 +114,9 @@ Type
     Function  Extract: <!DATATYPE>;
     Function  Peek: <!DATATYPE>;
     Procedure Clear;
+    {$IFDEF TVK_ENUMERATOR}
+    Function  GetEnumerator: <!STACKCLASSNAME>Enumerator;
+    {$ENDIF}
 
     Property Count: Integer read FCount;
     Property Capacity: Integer read FCapacity write SetCapacity;
@@ -91,6 +134,52 @@ Procedure RaiseEmpty;
   Begin
     Raise EListError.Create( 'Stack is empty' );
   End;
+
+{$IFDEF TVK_ENUMERATOR}
+{+------------------------------------------------------------
+ | Constructor <!STACKCLASSNAME>Enumerator.Create
+ |
+ | Starts before the first item of AOwner.
+ +------------------------------------------------------------}
+Constructor <!STACKCLASSNAME>Enumerator.Create( AOwner: <!STACKCLASSNAME> );
+  Begin
+    inherited Create;
+    FOwner := AOwner;
+    FIndex := -1;
+  End; { <!STACKCLASSNAME>Enumerator.Create }
+
+{+------------------------------------------------------------
+ | Function <!STACKCLASSNAME>Enumerator.MoveNext
+ |
+ | Steps to the next item; False when there is none.
+ +------------------------------------------------------------}
+Function <!STACKCLASSNAME>Enumerator.MoveNext: Boolean;
+  Begin
+    Result := FIndex < FOwner.FCount - 1;
+    If Result Then
+      Inc( FIndex );
+  End; { <!STACKCLASSNAME>Enumerator.MoveNext }
+
+{+------------------------------------------------------------
+ | Function <!STACKCLASSNAME>Enumerator.GetCurrent
+ |
+ | The item the enumerator stands on: Items[ FIndex ].
+ +------------------------------------------------------------}
+Function <!STACKCLASSNAME>Enumerator.GetCurrent: <!DATATYPE>;
+  Begin
+    Result := FOwner.FItems[ FIndex ];
+  End; { <!STACKCLASSNAME>Enumerator.GetCurrent }
+
+{+------------------------------------------------------------
+ | Function <!STACKCLASSNAME>.GetEnumerator
+ |
+ | For for ... in: the items in Items order.
+ +------------------------------------------------------------}
+Function <!STACKCLASSNAME>.GetEnumerator: <!STACKCLASSNAME>Enumerator;
+  Begin
+    Result := <!STACKCLASSNAME>Enumerator.Create( Self );
+  End; { <!STACKCLASSNAME>.GetEnumerator }
+{$ENDIF}
 
 {+------------------------------------------------------------
  | Destructor <!STACKCLASSNAME>.Destroy

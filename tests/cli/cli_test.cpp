@@ -2014,7 +2014,7 @@ TEST_F(TarvickCli, ManifestPathsAreRelativeToTheManifest) {
 }
 
 // The README's manifest commands, run as written from a copy of the repository's examples and
-// the container templates, one of which the example manifest uses.
+// the container templates, two of which the example manifest uses.
 TEST_F(TarvickCli, ReadmeManifestExampleWorksVerbatim) {
   const fs::path source = TARVICK_SOURCE_DIR;
   fs::copy(source / "examples", work_ / "examples", fs::copy_options::recursive);
@@ -2026,8 +2026,8 @@ TEST_F(TarvickCli, ReadmeManifestExampleWorksVerbatim) {
     std::istringstream words(line.substr(std::string_view("tarvick-cli ").size()));
     commands.emplace_back(std::istream_iterator<std::string>(words), std::istream_iterator<std::string>());
   }
-  const std::vector<std::string> outputs = {"3 units: 3 written, 0 unchanged\n", "1 unit: 0 written, 1 unchanged\n",
-                                            "3 units: 3 up to date, 0 out of date\n"};
+  const std::vector<std::string> outputs = {"4 units: 4 written, 0 unchanged\n", "1 unit: 0 written, 1 unchanged\n",
+                                            "4 units: 4 up to date, 0 out of date\n"};
   ASSERT_EQ(commands.size(), outputs.size());
   for (std::size_t i = 0; i < commands.size(); ++i) {
     SCOPED_TRACE(::testing::PrintToString(commands[i]));
@@ -2044,6 +2044,8 @@ TEST_F(TarvickCli, ReadmeManifestExampleWorksVerbatim) {
   EXPECT_THAT(ReadBytes(work_ / "examples/units/IntLists.pas"), ::testing::HasSubstr("\r\n  TIntList = Class("));
   EXPECT_THAT(ReadBytes(work_ / "examples/units/WordCounts.pas"),
               ::testing::HasSubstr("\r\n  TWordCounts = Class\r\n"));
+  EXPECT_THAT(ReadBytes(work_ / "examples/units/Deadlines.pas"),
+              ::testing::HasSubstr("\r\n  TDeadlines = Class( TObject )\r\n"));
 }
 
 TEST_F(TarvickCli, DepfileNamesTheInputsOfEveryUnitWritten) {

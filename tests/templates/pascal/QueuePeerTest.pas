@@ -1,7 +1,7 @@
-{ Runs generated queues of four item types (Integer, AnsiString, a record larger than a pointer,
-  owned objects) side by side with Free Pascal's generic TQueue<T>, 30000 random operations
-  each, in a random sequence that is the same on every run. Exits with code 1 and the operation that differed on the first
-  disagreement. Compiles in Delphi and ObjFPC mode. }
+{ Runs generated queues of four item types (Integer, String, a record larger than a pointer,
+  owned objects) side by side with Free Pascal's generic TQueue<T>, 30000 random operations each
+  (or the number given as the first argument), in a random sequence that is the same on every
+  run. Exits with code 1 and the operation that differed on the first disagreement. }
 Program QueuePeerTest;
 {$IFDEF FPC_OBJFPC}
 {$H+}
@@ -15,79 +15,17 @@ Uses
 Type
 {$IFDEF FPC_OBJFPC}
   TPeerInts = specialize TQueue<Integer>;
-  TPeerStrs = specialize TQueue<AnsiString>;
+  TPeerStrs = specialize TQueue<String>;
   TPeerRecs = specialize TQueue<TBigRec>;
   TPeerObjs = specialize TObjectQueue<TCounted>;
 {$ELSE}
   TPeerInts = TQueue<Integer>;
-  TPeerStrs = TQueue<AnsiString>;
+  TPeerStrs = TQueue<String>;
   TPeerRecs = TQueue<TBigRec>;
   TPeerObjs = TObjectQueue<TCounted>;
 {$ENDIF}
 
-Function MakeInt( Value: Integer ): Integer;
-  Begin
-    Result := Value;
-  End;
-
-Function SameInt( A, B: Integer ): Boolean;
-  Begin
-    Result := A = B;
-  End;
-
-Function MakeStr( Value: Integer ): AnsiString;
-  Begin
-    Result := 'item ' + IntToStr( Value );
-  End;
-
-Function SameStr( Const A, B: AnsiString ): Boolean;
-  Begin
-    Result := A = B;
-  End;
-
-Function ShowStr( Const A: AnsiString ): String;
-  Begin
-    Result := '"' + A + '"';
-  End;
-
-Function MakeRec( Value: Integer ): TBigRec;
-  Var
-    i: Integer;
-  Begin
-    Result.Id := Value;
-    Result.Name := 'record ' + IntToStr( Value );
-    For i := 0 To High( Result.Weights ) Do
-      Result.Weights[ i ] := Value * 0.5 + i;
-  End;
-
-Function SameRec( Const A, B: TBigRec ): Boolean;
-  Var
-    i: Integer;
-  Begin
-    Result := ( A.Id = B.Id ) And ( A.Name = B.Name );
-    For i := 0 To High( A.Weights ) Do
-      Result := Result And ( A.Weights[ i ] = B.Weights[ i ] );
-  End;
-
-Function ShowRec( Const A: TBigRec ): String;
-  Begin
-    Result := Format( '(%d, "%s", %g)', [ A.Id, A.Name, A.Weights[ 3 ] ] );
-  End;
-
-Function MakeObj( Value: Integer ): TCounted;
-  Begin
-    Result := TCounted.Create( Value );
-  End;
-
-Function SameObj( A, B: TCounted ): Boolean;
-  Begin
-    Result := A.Id = B.Id;
-  End;
-
-Function ShowObj( A: TCounted ): String;
-  Begin
-    Result := 'object ' + IntToStr( A.Id );
-  End;
+{$I PeerItemFuncs.inc}
 
 {$DEFINE PUT:=Enqueue}
 {$DEFINE TAKE:=Dequeue}
@@ -100,13 +38,13 @@ Function ShowObj( A: TCounted ): String;
 {$DEFINE ITEM:=Integer}
 {$DEFINE MAKE_ITEM:=MakeInt}
 {$DEFINE SAME_ITEM:=SameInt}
-{$DEFINE SHOW_ITEM:=IntToStr}
+{$DEFINE SHOW_ITEM:=Num}
 {$I StackQueuePeer.inc}
 
 {$DEFINE RUN_PROC:=RunStrs}
 {$DEFINE OURS_CLASS:=TStrQueue}
 {$DEFINE PEER_CLASS:=TPeerStrs}
-{$DEFINE ITEM:=AnsiString}
+{$DEFINE ITEM:=String}
 {$DEFINE MAKE_ITEM:=MakeStr}
 {$DEFINE SAME_ITEM:=SameStr}
 {$DEFINE SHOW_ITEM:=ShowStr}
@@ -134,8 +72,8 @@ Function ShowObj( A: TCounted ): String;
 
 Begin
   RestartRandom( 20261231 );
-  RunInts( 30000, 'Integer' );
-  RunStrs( 30000, 'AnsiString' );
-  RunRecs( 30000, 'TBigRec' );
-  RunObjs( 30000, 'owned TCounted' );
+  RunInts( OperationCount( 30000 ), 'Integer' );
+  RunStrs( OperationCount( 30000 ), 'String' );
+  RunRecs( OperationCount( 30000 ), 'TBigRec' );
+  RunObjs( OperationCount( 30000 ), 'owned TCounted' );
 End.

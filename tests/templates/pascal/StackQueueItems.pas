@@ -2,12 +2,13 @@
   fields, and a class that counts its live instances, so that a test sees every object that an
   owning container frees, or fails to free. }
 Unit StackQueueItems;
+{$H+}
 Interface
 
 Type
   TBigRec = Record
     Id: Integer;
-    Name: AnsiString;
+    Name: String;
     Weights: Array[ 0..3 ] Of Double;
   End;
 
@@ -22,7 +23,22 @@ Var
   { Instances of TCounted constructed and not yet destroyed. }
   LiveCounted: Integer = 0;
 
+{ Order records and objects by Id (the priority queue's test): below 0, 0 or above 0 as A's Id
+  is smaller than, equal to or larger than B's. }
+Function CompareBigRec( Const A, B: TBigRec ): Integer;
+Function CompareCounted( Const A, B: TCounted ): Integer;
+
 Implementation
+
+Function CompareBigRec( Const A, B: TBigRec ): Integer;
+  Begin
+    Result := Ord( A.Id > B.Id ) - Ord( A.Id < B.Id );
+  End;
+
+Function CompareCounted( Const A, B: TCounted ): Integer;
+  Begin
+    Result := Ord( A.Id > B.Id ) - Ord( A.Id < B.Id );
+  End;
 
 Constructor TCounted.Create( AId: Integer );
   Begin
