@@ -194,8 +194,8 @@ CONTAINERS = [
     {
         "name": "priority_queue",
         "template": "priority_queue.tpl",
-        "macros": {"QUEUECLASSNAME": "{C}", "DATATYPE": "{T}",
-                   "COMPARE": "Ord(A.Key > B.Key) - Ord(A.Key < B.Key)"},
+        "macros": {"PQCLASSNAME": "{C}", "DATATYPE": "{T}",
+                   "COMPARE": "Ord(A.Key > B.Key) - Ord(A.Key < B.Key)", "ORDER": "smallest"},
         "options": [],
         "peer": LIST_PEER,
         "generated": """

@@ -6,11 +6,19 @@
 # and its peak memory into a pipe: at most the template's size plus 32 MB.
 # plain and wide have no UNITNAME, which -o needs to name its file: every way gets the same
 # copy with one "Unit <!UNITNAME>;" line in front.
-# Usage: bench/stdout.sh [WORKLOAD_DIR]   (workloads are written there when missing)
+# With PAUSE (seconds), each run waits that long first and there are fewer runs. On a virtual
+# machine that hands free memory back to its host (free page reporting, after 2 s), the memory
+# a run frees is gone from the next one then, as on a busy machine whose other processes took it
+# in between, and fresh memory costs what it costs there: 2.5 shows what back-to-back runs hide.
+# Usage: bench/stdout.sh [WORKLOAD_DIR] [PAUSE]   (workloads are written there when missing)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 data=${1:-build/bench-data}
 generator=bench/gen_workloads.py
+pause=${2:-0}
+runs=21
+warmup=3
+[ "$pause" = 0 ] || { runs=7; warmup=1; }
 
 cmake --preset bench >/dev/null
 cmake --build --preset bench --target tarvick-cli reference_expander
@@ -42,15 +50,16 @@ for workload in big plain wide; do
   yardstick="$reference $template"
   values="UNITNAME=U ${reference_defs[$workload]}"
   # Each run into a file writes a new file, the usual case for both.
-  args+=(--prepare "rm -f $out/U.pas" -n "$workload -o" "$run -o $out $template")
-  args+=(--prepare "rm -f $out/U.pas" -n "$workload --stdout file" "$run --stdout $template > $out/U.pas")
-  args+=(--prepare "true" -n "$workload --stdout pipe" "$run --stdout $template | cat > /dev/null")
-  args+=(--prepare "true" -n "$workload reference pipe" "$yardstick /dev/stdout $values | cat > /dev/null")
-  args+=(--prepare "true" -n "$workload --stdout null" "$run --stdout $template > /dev/null")
-  args+=(--prepare "true" -n "$workload reference null" "$yardstick /dev/null $values")
+  new_file="rm -f $out/U.pas; sleep $pause"
+  args+=(--prepare "$new_file" -n "$workload -o" "$run -o $out $template")
+  args+=(--prepare "$new_file" -n "$workload --stdout file" "$run --stdout $template > $out/U.pas")
+  args+=(--prepare "sleep $pause" -n "$workload --stdout pipe" "$run --stdout $template | cat > /dev/null")
+  args+=(--prepare "sleep $pause" -n "$workload reference pipe" "$yardstick /dev/stdout $values | cat > /dev/null")
+  args+=(--prepare "sleep $pause" -n "$workload --stdout null" "$run --stdout $template > /dev/null")
+  args+=(--prepare "sleep $pause" -n "$workload reference null" "$yardstick /dev/null $values")
 done
 echo "load before: $(cut -d' ' -f1-3 /proc/loadavg)"
-hyperfine --warmup 3 --runs 21 --export-json "$out/runs.json" "${args[@]}"
+hyperfine --warmup "$warmup" --runs "$runs" --export-json "$out/runs.json" "${args[@]}"
 echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"
 
 # Peak memory into a pipe, the median of 5 runs, against the template's size.

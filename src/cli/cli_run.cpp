@@ -64,6 +64,7 @@ void WriteUnitToStdout(const std::optional<std::string>& template_path, const Te
   const bool regular = file.Start();
   if (!regular || file.Appending()) AtTemplateLine(template_path, [&] { generation.Check(lines); });
   if (!regular) {
+    WidenStdoutPipe();
     AtTemplateLine(template_path,
                    [&] { generation.Expand(lines, [](std::string_view piece) { WriteStdout(piece); }); });
     return;

@@ -4,6 +4,8 @@
 
 namespace tarvick {
 
+void WidenStdoutPipe() { platform::WidenStdoutPipe(); }
+
 void BinaryStandardStreams() { platform::BinaryStandardStreams(); }
 
 }  // namespace tarvick

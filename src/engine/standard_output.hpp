@@ -34,6 +34,11 @@ class StdoutFile {
   bool appending_ = false;
 };
 
+/// When standard output is a pipe, makes its buffer larger where the system lets a process do so
+/// (Linux), so that a unit written into it costs its reader fewer wake-ups; does nothing
+/// otherwise, and a refusal is no error.
+void WidenStdoutPipe();
+
 /// Puts standard output and standard error in binary mode where the system has a text mode
 /// (Windows), so that a unit's CR LF line ends reach them unchanged; call once at start-up.
 void BinaryStandardStreams();

@@ -63,6 +63,13 @@ TEST_F(StdoutFileTest, TakesBackOnlyItsOwnBytes) {
   } cases[] = {
       {"appended, nothing written", true, {}, true, "old\n"},
       {"appended, alone", true, {{false, "unit "}, {false, "more"}}, true, "old\n"},
+      // More than the system is given in one write: the unit's bytes land in several writes.
+      {"appended, a piece of megabytes", true, {{false, std::string((3 << 20) + 5, 'u')}}, true, "old\n"},
+      {"appended, another writer after a piece of megabytes",
+       true,
+       {{false, std::string((3 << 20) + 5, 'u')}, {true, "theirs"}},
+       false,
+       "old\n" + std::string((3 << 20) + 5, 'u') + "theirs"},
       {"appended, another writer after the unit", true, {{false, "unit"}, {true, "theirs"}}, false, "old\nunittheirs"},
       {"appended, another writer inside the unit",
        true,

@@ -16,9 +16,8 @@
 // The few operating-system calls that the standard library does not offer portably.
 namespace tarvick::platform {
 
-/// A buffer that is not cleared before it is filled. A large one comes in huge pages where
-/// the system offers them: touching a fresh page costs far more than filling it (on virtual
-/// machines above all), and one huge page takes that cost once for 512 small ones.
+/// A buffer that is not cleared before it is filled. A large one is a mapping of its own in the
+/// system's usual pages, never huge ones asked for (platform_posix.cpp says why).
 class LargeBuffer {
  public:
   LargeBuffer() = default;
@@ -161,6 +160,9 @@ using ReplaceFileCall = unsigned long (*)(const wchar_t* replaced, const wchar_t
 /// provoke its rare failures; nullptr restores the system's. For tests only.
 void SetReplaceFileForTesting(ReplaceFileCall call);
 #endif
+
+/// Makes the buffer of standard output larger when it is a pipe and the system allows it.
+void WidenStdoutPipe();
 
 /// Puts standard output and standard error in binary mode, so that the bytes written to them
 /// reach them unchanged (on Windows, text mode would put a CR before every LF).

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -35,25 +36,31 @@ std::string DirectoryOf(const std::string& path) {
 
 namespace {
 
-// From this size on a buffer is mapped in huge pages of its own.
+// From this size on a buffer is a mapping of its own, given back whole when it is released.
 constexpr std::size_t kMapFrom = std::size_t{1} << 20;
+// Two threads that read halves of a file start their halves this far apart at least, so that
+// they never fault in the same page, huge pages included where the system gives them unasked.
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
+// At most this much goes to the system in one write. A write of many megabytes into a file lets
+// the system take its page cache in huge blocks, and on a virtual machine that hands memory back
+// to its host (free page reporting) a huge block that has stood free for a moment comes back
+// only page by page through the host: 50 MB written in one piece took 140 ms there, in pieces
+// of 1 MB 15 ms, as fast as in pieces of 128 KB.
+constexpr std::size_t kWritePiece = std::size_t{1} << 20;
 
-// An anonymous mapping of `size` bytes (a multiple of kHugePage) that starts on a huge page
-// boundary and asks for huge pages; nullptr when there is no memory.
-char* MapAligned(std::size_t size) {
-  void* raw = ::mmap(nullptr, size + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (raw == MAP_FAILED) return nullptr;
-  const auto base = reinterpret_cast<std::uintptr_t>(raw);
-  const std::uintptr_t start = (base + kHugePage - 1) & ~(std::uintptr_t{kHugePage} - 1);
-  if (start > base) ::munmap(raw, start - base);
-  if (const std::uintptr_t tail = base + size + kHugePage - (start + size); tail > 0) {
-    ::munmap(reinterpret_cast<void*>(start + size), tail);
-  }
-#ifdef MADV_HUGEPAGE
-  ::madvise(reinterpret_cast<void*>(start), size, MADV_HUGEPAGE);
-#endif
-  return reinterpret_cast<char*>(start);
+// An anonymous mapping of `size` bytes in the system's usual pages; nullptr when there is no
+// memory. No huge pages are asked for: on a virtual machine that reports free memory to its
+// host, a fresh huge page is one the host has taken back, and faulting in 50 MB of them took
+// 100-140 ms against 20 ms in small pages (huge pages that were in use a moment before take
+// 2 ms, but a busy machine rarely leaves them to the next process).
+char* Map(std::size_t size) {
+  void* memory = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  return memory == MAP_FAILED ? nullptr : static_cast<char*>(memory);
+}
+
+// Writes the first bytes of `data`, at most kWritePiece of them; returns what write returns.
+ssize_t WritePiece(int fd, const char* data, std::size_t size) {
+  return ::write(fd, data, std::min(size, kWritePiece));
 }
 
 // Reads into `buffer` until `size` bytes are there or the file ends: from the file's offset,
@@ -74,8 +81,8 @@ std::size_t ReadFully(int fd, char* buffer, std::size_t size, std::optional<off_
   return filled;
 }
 
-// Reads the first `size` bytes of a regular file in two halves at once, each into its own huge
-// pages; false when the file came up short, to be read again the plain way.
+// Reads the first `size` bytes of a regular file in two halves at once, each into pages of its
+// own; false when the file came up short, to be read again the plain way.
 bool ReadInHalves(int fd, char* buffer, std::size_t size, std::error_code& error) {
   const std::size_t half = (size / 2) & ~(kHugePage - 1);
   std::error_code second_error;
@@ -93,8 +100,9 @@ bool ReadInHalves(int fd, char* buffer, std::size_t size, std::error_code& error
 
 LargeBuffer::LargeBuffer(std::size_t size) {
   if (size >= kMapFrom) {
-    const std::size_t rounded = (size + kHugePage - 1) & ~(kHugePage - 1);
-    if (char* memory = MapAligned(rounded)) {
+    const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    const std::size_t rounded = (size + page - 1) / page * page;
+    if (char* memory = Map(rounded)) {
       data_ = memory;
       size_ = rounded;
       mapped_ = true;
@@ -187,7 +195,7 @@ std::error_code TempFile::Create(const std::string& target) {
 
 std::error_code TempFile::Write(const char* data, std::size_t size) {
   while (size > 0) {
-    const ssize_t n = ::write(fd_, data, size);
+    const ssize_t n = WritePiece(fd_, data, size);
     if (n < 0) {
       if (errno == EINTR) continue;
       return LastError();
@@ -241,6 +249,19 @@ std::string NarrowPath(const std::filesystem::path& path, std::error_code& error
   return path.native();
 }
 
+void WidenStdoutPipe() {
+#ifdef F_SETPIPE_SZ
+  // A pipe holds 64 KB by default: 50 MB through it into cat took 117 ms, through 256 KB 80 ms,
+  // about what a program that writes as it reads takes (the reader and the writer wake each other
+  // once per buffer, and a wake-up on another core is dear, in a virtual machine above all).
+  // Larger buffers gained nothing more.
+  constexpr int kPipeSize = 256 << 10;
+  struct stat info {};
+  if (::fstat(STDOUT_FILENO, &info) != 0 || !S_ISFIFO(info.st_mode)) return;
+  if (::fcntl(STDOUT_FILENO, F_GETPIPE_SZ) < kPipeSize) ::fcntl(STDOUT_FILENO, F_SETPIPE_SZ, kPipeSize);
+#endif
+}
+
 void BinaryStandardStreams() {}
 
 void IgnoreFileSizeSignal() { ::signal(SIGXFSZ, SIG_IGN); }
@@ -265,7 +286,7 @@ bool StdoutFile::Start() {
 
 std::error_code StdoutFile::Write(const char* data, std::size_t size) {
   while (size > 0) {
-    const ssize_t n = ::write(STDOUT_FILENO, data, size);
+    const ssize_t n = platform::WritePiece(STDOUT_FILENO, data, size);
     if (n < 0) {
       if (errno == EINTR) continue;
       return platform::LastError();

@@ -364,6 +364,9 @@ void BinaryStandardStreams() {
   ::_setmode(::_fileno(stderr), _O_BINARY);
 }
 
+// A Windows pipe's buffer is fixed by whoever creates it.
+void WidenStdoutPipe() {}
+
 void IgnoreFileSizeSignal() {}
 
 // A pipe without a reader is a write error on Windows already.
