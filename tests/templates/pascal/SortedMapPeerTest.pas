@@ -95,16 +95,30 @@ Type
   {$ELSE}
   TMapString = AnsiString;
   {$ENDIF}
+Var
+  { The names converted once: a conversion to UnicodeString at every step would make the run
+    many times slower. }
+  MapNames, MapNamesAbove: Array[ 0 .. 999 ] Of TMapString;
+Procedure MakeMapNames;
+  Var
+    I: Integer;
+  Begin
+    For I := 0 To 999 Do Begin
+      MapNames[ I ] := TMapString( NameOf( I ) );
+      MapNamesAbove[ I ] := MapNames[ I ] + 'Z';
+    End;
+  End;
 Function StrKey( N: Integer; Above: Boolean ): TMapString;
   Begin
-    Result := TMapString( NameOf( N ) );
     If Above Then
-      Result := Result + 'Z';
+      Result := MapNamesAbove[ N ]
+    Else
+      Result := MapNames[ N ];
   End;
 Function StrKeyNum( Const K: TMapString ): Integer;
   Begin
-    Result := KeyOfName( AnsiString( K ) );
-    If TMapString( NameOf( Result ) ) <> K Then
+    Result := 100 * ( Ord( K[ 1 ] ) - Ord( '0' ) ) + 10 * ( Ord( K[ 2 ] ) - Ord( '0' ) ) + Ord( K[ 3 ] ) - Ord( '0' );
+    If ( Result < 0 ) Or ( Result > 999 ) Or ( MapNames[ Result ] <> K ) Then
       Raise Exception.Create( 'a damaged key' );
   End;
 Function NewStrMap: TSortedStrMap;
@@ -250,7 +264,7 @@ Procedure Run( Const Name: AnsiString; Subject: TSubject; KeyRange, Steps, Stret
     Peer: TPeerMap;
     { The peer's keys and values in key order, N of them. }
     Keys, Vals: Array Of Integer;
-    N, Step, Op, Key, Key2, V, Serial, Pick, Id, PeerId, Actual, Expected, FirstIndex, Below: Integer;
+    N, Step, Op, Key, Key2, V, Serial, Pick, Id, PeerId, Actual, Expected, FirstIndex, Below, Place: Integer;
     Above, Above2, Present, Answer, Growing: Boolean;
     Raised, Want, What: AnsiString;
 
@@ -320,6 +334,7 @@ Procedure Run( Const Name: AnsiString; Subject: TSubject; KeyRange, Steps, Stret
     SetLength( Keys, KeyRange );
     SetLength( Vals, KeyRange );
     N := 0;
+    Place := 0;
     Try
       Serial := 0;
       For Step := 1 To Steps Do Begin
@@ -332,9 +347,14 @@ Procedure Run( Const Name: AnsiString; Subject: TSubject; KeyRange, Steps, Stret
         Above2 := NextRandom( 2 ) = 1;
         Pick := NextRandom( N + 4 ) - 2;
         Inc( Serial );
-        { A removing stretch removes keys that are there. }
-        If ( Op < 400 ) And Not Growing And ( N > 0 ) Then
-          Key := Keys[ Key Mod N ];
+        { A removing stretch removes keys that are there: mostly the one at a place that moves
+          now and then, so that a run of neighbours goes, which empties one part of the tree
+          while the parts beside it stay full. }
+        If ( Op < 400 ) And Not Growing And ( N > 0 ) Then Begin
+          If Op >= 300 Then
+            Place := Key Mod N;
+          Key := Keys[ Place Mod N ];
+        End;
         Present := Peer.ContainsKey( Key );
         PeerId := -1;
         If Present Then
@@ -589,6 +609,7 @@ Procedure CheckAscending;
 Var
   Subject: TSubject;
 Begin
+  MakeMapNames;
   RestartRandom( 20270104 );
   Subject := TIntSubject.Create;
   Try
