@@ -1,5 +1,5 @@
-{ Times generated sorted maps with Integer and AnsiString keys against Free Pascal's generic
-  TAVLTreeMap<K, Integer>; bench/containers.sh generates the units (from SortedMapBench.ini),
+{ Times generated sorted maps with Integer and string keys (AnsiString: the program compiles in
+  Delphi mode) against Free Pascal's generic TAVLTreeMap<K, Integer>; bench/containers.sh generates the units (from SortedMapBench.ini),
   compiles this with fpc -O2 -Mdelphi and reads its lines.
   Usage: SortedMapBench [ITEMS]   (default 1,000,000) }
 Program SortedMapBench;
@@ -14,7 +14,7 @@ Const
 
 Type
   TPeerIntMap = TAVLTreeMap<Integer, Integer>;
-  TPeerStrMap = TAVLTreeMap<AnsiString, Integer>;
+  TPeerStrMap = TAVLTreeMap<String, Integer>;
 
 {$DEFINE BENCH_PROC:=BenchInts}
 {$DEFINE OURS_CLASS:=TBenchIntSortedMap}
@@ -26,14 +26,14 @@ Type
 {$DEFINE BENCH_PROC:=BenchStrs}
 {$DEFINE OURS_CLASS:=TBenchStrSortedMap}
 {$DEFINE PEER_CLASS:=TPeerStrMap}
-{$DEFINE KEY_TYPE:=AnsiString}
-{$DEFINE TYPE_NAME:='AnsiString'}
+{$DEFINE KEY_TYPE:=String}
+{$DEFINE TYPE_NAME:='string'}
 {$I SortedMapBench.inc}
 
 Var
   n, i: Integer;
   Ints, AbsentInts: Array Of Integer;
-  Strs, AbsentStrs: Array Of AnsiString;
+  Strs, AbsentStrs: Array Of String;
   Order: TOrder;
 
 Begin
