@@ -9,16 +9,18 @@
  |   <!VALUETYPE> values that keeps its keys in order: Add,
  |   AddOrSetValue, TryGetValue, ContainsKey, Remove, Clear,
  |   Count, Items[Key]; Keys[i] and Values[i] for i from 0 to
- |   Count - 1 in key order; First and Last; Floor (the
- |   greatest key at most a given one) and Ceiling (the least
- |   key at least a given one), which report absence by their
- |   result; IndexOf, IndexOfFloor, IndexOfCeiling and Range,
- |   which give the indexes of keys and of the keys between
- |   two bounds. The entries lie in a B+ tree: leaves of about
- |   4 KB of sorted keys and values, chained in order, under
- |   branches that know how many entries each child holds, so
- |   that Keys[i] finds entry i in a few steps, and Keys[i]
- |   for i in turn costs no search at all. The unit needs only
+ |   Count - 1 in key order; First and Last (EListError in an
+ |   empty map); Floor (the greatest key at most a given one)
+ |   and Ceiling (the least key at least a given one), which
+ |   report absence by their result; IndexOf, IndexOfFloor,
+ |   IndexOfCeiling and Range, which give the indexes of keys
+ |   and of the keys between two bounds; for ... in visits
+ |   <!MAPCLASSNAME>Pair records (Key, Value) in key order.
+ |   The entries lie in a B+ tree: leaves of about 4 KB of
+ |   sorted keys and values, chained in order, under branches
+ |   that know how many entries each child holds, so that
+ |   Keys[i] finds entry i in a few steps, and Keys[i] for i
+ |   in turn costs no search at all. The unit needs only
  |   Classes and SysUtils. It switches long strings on, so
  |   that a string of the unit is AnsiString (UnicodeString
  |   where the project makes it Unicode), never ShortString.
@@ -65,8 +67,8 @@
  |   Datasize is greater than 4 bytes (--use-pointers) makes no
  |     sense here: a leaf holds about 4 KB of entries whatever
  |     their size (at least 4 of them), so an insertion moves
- |     no more than that. The unit stops with an error when it
- |     is set.
+ |     no more than one leaf's entries. The unit stops with an
+ |     error when it is set.
  |
  | Example:
  |   tarvick-cli -D UNITNAME=WordIndex -D USESCLAUSE=
@@ -250,6 +252,10 @@ Type
     Keys: Array[ 0 .. <!MAPCLASSNAME>BranchSize - 1 ] Of <!MAPCLASSNAME>Key;
   End;
 
+{ The indexes stay within both strings: range checks are off
+  in CompareChars, whatever the project sets. }
+{$IFOPT R+} {$DEFINE TVK_CHECK_R} {$ENDIF}
+{$R-}
 Function CompareChars( Const A, B: String ): Integer;
   Var
     I, N: Integer;
@@ -267,6 +273,7 @@ Function CompareChars( Const A, B: String ): Integer;
       End; { If }
     Result := Ord( Length( A ) > Length( B ) ) - Ord( Length( A ) < Length( B ) );
   End; { CompareChars }
+{$IFDEF TVK_CHECK_R} {$R+} {$ENDIF}
 
 {+------------------------------------------------------------
  | Constructor <!MAPCLASSNAME>.Create
