@@ -210,7 +210,9 @@ Function CompareChars( Const A, B: String ): Integer;
 Implementation
 
 Const
-  { Entries in a leaf: about 4 KB of them, and at least 4. }
+  { Entries in a leaf: about 4 KB of them, and at least 4. At a
+    million keys, leaves of 1 KB looked keys up 1.5 times as
+    slowly; 2 KB to 8 KB were alike. }
   <!MAPCLASSNAME>LeafSize = 4 + 4096 Div ( SizeOf( <!KEYTYPE> ) + SizeOf( <!VALUETYPE> ) );
   { Children of a branch. }
   <!MAPCLASSNAME>BranchSize = 32;
