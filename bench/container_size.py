@@ -221,7 +221,7 @@ CONTAINERS = [
         "peer": "TAVLTreeMap<Integer, {T}>",
         "generated": """
   L := {C}.Create;
-  V.Key := 3; L.Add( 3, V ); L.AddOrSetValue( 1, V ); L.AddOrSetValue( 2, V );
+  V.Key := 3; L.Add( 3, V ); L.Add( 1, V ); L.Add( 2, V );
   If L.TryGetValue( 1, V ) Then K := 1 Else K := 0;
   If L.ContainsKey( 2 ) Then K := K + 1;
   L.Remove( 3 );
@@ -230,14 +230,15 @@ CONTAINERS = [
   L.Free;""",
         "generic": """
   L := TAVLTreeMap<Integer, {T}>.Create;
-  V.Key := 3; L.Add( 3, V ); L.AddOrSetValue( 1, V ); L.AddOrSetValue( 2, V );
-  If L.TryGetValue( 1, V ) Then K := 1 Else K := 0;
+  V.Key := 3; L.Add( 3, V ); L.Add( 1, V ); L.Add( 2, V );
+  N := L.Find( 1 );
+  If N <> Nil Then Begin V := N^.Value; K := 1; End Else K := 0;
   If L.ContainsKey( 2 ) Then K := K + 1;
   L.Remove( 3 );
   For P In L Do K := K + P.Key + P.Value.Key;
   Total := Total + L.Count + K + V.Key;
   L.Free;""",
-        "generic_vars": "P: TAVLTreeMap<Integer, {T}>.TTreePair;",
+        "generic_vars": "P: TAVLTreeMap<Integer, {T}>.TTreePair; N: TAVLTreeMap<Integer, {T}>.PNode;",
     },
 ]
 

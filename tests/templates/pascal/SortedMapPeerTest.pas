@@ -331,6 +331,8 @@ Procedure Run( Const Name: AnsiString; Subject: TSubject; KeyRange, Steps, Stret
     If ( ParamCount >= 1 ) And ( StrToInt( ParamStr( 1 ) ) < Steps ) Then
       Steps := StrToInt( ParamStr( 1 ) );
     Peer := TPeerMap.Create;
+    Keys := Nil;
+    Vals := Nil;
     SetLength( Keys, KeyRange );
     SetLength( Vals, KeyRange );
     N := 0;
