@@ -16,6 +16,13 @@ Type
     Weight: Double;
   End;
 
+  { Five bytes, no multiple of an alignment: a list's slot of it may be larger. Tag tells equal
+    keys apart. }
+  TFive = Packed Record
+    Key: Integer;
+    Tag: Byte;
+  End;
+
   TTracked = Class
   Public
     Key, Serial: Integer;
