@@ -182,6 +182,9 @@ Type
     FFirst: Integer;
     FCount: Integer;
     FDuplicates: TDuplicates;
+    { Whether two items may be equal: only then must a search
+      go on past the first equal item it meets. }
+    FEqualItems: Boolean;
     {$IFDEF TVK_USECOMPAREPROC}
     FCompare: <!LISTCLASSNAME>Compare;
     Procedure SetCompare( Value: <!LISTCLASSNAME>Compare );
@@ -433,14 +436,25 @@ Procedure <!LISTCLASSNAME>.CheckIndex( Index: Integer );
  |   item does not come before A, or, with AfterEqual, the
  |   first position whose item comes after A: where A is
  |   inserted.
- |   The half that the search goes on in is chosen by
- |   arithmetic, not by a branch that the processor could not
- |   predict.
+ |   Items held in place that neither count references nor
+ |   are objects are searched without a branch that the
+ |   processor could not predict: each step reads the three
+ |   items at the quarters of the span at once and goes on in
+ |   the quarter that arithmetic picks. Where a comparison
+ |   reads memory that the item points to (strings, objects,
+ |   heap copies), a branch lets the processor read ahead on
+ |   the side that it guesses, which is faster there. (Delphi
+ |   takes every item without the owns-objects or use-pointers
+ |   option as one of the first kind.)
  +------------------------------------------------------------}
 Function <!LISTCLASSNAME>.Search( Const A: <!DATATYPE>; AfterEqual: Boolean; From: Integer;
                                   Out Index: Integer ): Boolean;
   Var
-    Base, N, Half, C, Bias: Integer;
+    Base, N, Half, Quarter, Steps, C, Bias: Integer;
+    {$IFDEF FPC}
+    Ahead, Last: Integer;
+    {$ENDIF}
+    Branches: Boolean;
     Slots: <!LISTCLASSNAME>RawsPtr;
   Begin
     Result := False;
@@ -448,49 +462,123 @@ Function <!LISTCLASSNAME>.Search( Const A: <!DATATYPE>; AfterEqual: Boolean; Fro
     N := FCount - From;
     If N <= 0 Then
       Exit;
+    {$IFDEF FPC}
+    Last := N;
+    {$ENDIF}
+    {$IFDEF TVK_USEPOINTERS}
+    Branches := True;
+    {$ELSE}
+      {$IFDEF TVK_OWNSOBJECTS}
+    Branches := True;
+      {$ELSE}
+        {$IFDEF FPC}
+    Branches := IsManagedType( <!DATATYPE> );
+        {$ELSE}
+    Branches := False;
+        {$ENDIF}
+      {$ENDIF}
+    {$ENDIF}
     { The search steps over an item when C > Bias: when the
       item comes before A, or with AfterEqual when it does not
-      come after A. }
+      come after A. Index lies in Base .. Base + N. }
     Bias := -Ord( AfterEqual );
     Slots := <!LISTCLASSNAME>RawsPtr( @FItems[ FFirst + From ] );
     Base := 0;
-    { Index lies in Base .. Base + N. }
-    While N > 1 Do Begin
-      Half := N Shr 1;
-      {$IFDEF TVK_USEPOINTERS}
-      With <!LISTCLASSNAME>SlotRef( Slots^[ Base + Half ] )^ Do
-      {$ELSE}
-      With <!LISTCLASSNAME>SlotRef( @Slots^[ Base + Half ] )^ Do
-      {$ENDIF}
-        {$IFDEF TVK_USECOMPAREPROC}
-        C := FCompare( A, B );
-        {$ELSE}
-        C := <!COMPARE>;
+    If Branches Then Begin
+      While N > 0 Do Begin
+        Half := N Shr 1;
+        {$IFDEF FPC}
+        { The memory that the first pointer of each item that the
+          next step may compare points to (a string's characters,
+          an object, a heap copy) is fetched while this step
+          compares: a prefetch never faults, whatever the
+          address. }
+        Ahead := Base + Half Shr 1;
+        Prefetch( PByte( PPointer( @Slots^[ Ahead ] )^ )^ );
+        Ahead := Base + Half + 1 + ( N - Half - 1 ) Shr 1;
+        If Ahead < Last Then
+          Prefetch( PByte( PPointer( @Slots^[ Ahead ] )^ )^ );
         {$ENDIF}
-      Inc( Base, Half And -Ord( C > Bias ) );
-      Dec( N, Half );
-    End; { While }
-    {$IFDEF TVK_USEPOINTERS}
-    With <!LISTCLASSNAME>SlotRef( Slots^[ Base ] )^ Do
-    {$ELSE}
-    With <!LISTCLASSNAME>SlotRef( @Slots^[ Base ] )^ Do
-    {$ENDIF}
-      {$IFDEF TVK_USECOMPAREPROC}
-      C := FCompare( A, B );
-      {$ELSE}
-      C := <!COMPARE>;
-      {$ENDIF}
-    If C > Bias Then
-      Inc( Base );
-    Index := From + Base;
-    { Whether the item beside Index equals A: the one at Index
-      (the first not before A), or with AfterEqual the one
-      before it (the last not after A). The last comparison
-      was with one of them. }
-    If ( AfterEqual And ( C < 0 ) ) Or ( Not AfterEqual And ( C > 0 ) ) Then Begin
-      Dec( Base, Ord( AfterEqual ) );
-      If ( Base < 0 ) Or ( From + Base = FCount ) Then
-        Exit;
+        {$IFDEF TVK_USEPOINTERS}
+        With <!LISTCLASSNAME>SlotRef( Slots^[ Base + Half ] )^ Do
+        {$ELSE}
+        With <!LISTCLASSNAME>SlotRef( @Slots^[ Base + Half ] )^ Do
+        {$ENDIF}
+          {$IFDEF TVK_USECOMPAREPROC}
+          C := FCompare( A, B );
+          {$ELSE}
+          C := <!COMPARE>;
+          {$ENDIF}
+        { While no two items are equal, the first equal item
+          found is the only one. }
+        If C = 0 Then
+          If Not FEqualItems Then Begin
+            Index := From + Base + Half + Ord( AfterEqual );
+            Result := True;
+            Exit;
+          End; { If }
+        If C > Bias Then Begin
+          Base := Base + Half + 1;
+          N := N - Half - 1;
+        End { If }
+        Else
+          N := Half;
+      End; { While }
+    End { If }
+    Else Begin
+      While N > 3 Do Begin
+        Quarter := N Shr 2;
+        {$IFDEF TVK_USEPOINTERS}
+        With <!LISTCLASSNAME>SlotRef( Slots^[ Base + Quarter ] )^ Do
+        {$ELSE}
+        With <!LISTCLASSNAME>SlotRef( @Slots^[ Base + Quarter ] )^ Do
+        {$ENDIF}
+          {$IFDEF TVK_USECOMPAREPROC}
+          C := FCompare( A, B );
+          {$ELSE}
+          C := <!COMPARE>;
+          {$ENDIF}
+        Steps := Ord( C > Bias );
+        {$IFDEF TVK_USEPOINTERS}
+        With <!LISTCLASSNAME>SlotRef( Slots^[ Base + 2 * Quarter ] )^ Do
+        {$ELSE}
+        With <!LISTCLASSNAME>SlotRef( @Slots^[ Base + 2 * Quarter ] )^ Do
+        {$ENDIF}
+          {$IFDEF TVK_USECOMPAREPROC}
+          C := FCompare( A, B );
+          {$ELSE}
+          C := <!COMPARE>;
+          {$ENDIF}
+        Inc( Steps, Ord( C > Bias ) );
+        {$IFDEF TVK_USEPOINTERS}
+        With <!LISTCLASSNAME>SlotRef( Slots^[ Base + 3 * Quarter ] )^ Do
+        {$ELSE}
+        With <!LISTCLASSNAME>SlotRef( @Slots^[ Base + 3 * Quarter ] )^ Do
+        {$ENDIF}
+          {$IFDEF TVK_USECOMPAREPROC}
+          C := FCompare( A, B );
+          {$ELSE}
+          C := <!COMPARE>;
+          {$ENDIF}
+        Inc( Steps, Ord( C > Bias ) );
+        Inc( Base, Steps * Quarter );
+        Dec( N, 3 * Quarter );
+      End; { While }
+      While N > 1 Do Begin
+        Half := N Shr 1;
+        {$IFDEF TVK_USEPOINTERS}
+        With <!LISTCLASSNAME>SlotRef( Slots^[ Base + Half ] )^ Do
+        {$ELSE}
+        With <!LISTCLASSNAME>SlotRef( @Slots^[ Base + Half ] )^ Do
+        {$ENDIF}
+          {$IFDEF TVK_USECOMPAREPROC}
+          C := FCompare( A, B );
+          {$ELSE}
+          C := <!COMPARE>;
+          {$ENDIF}
+        Inc( Base, Half And -Ord( C > Bias ) );
+        Dec( N, Half );
+      End; { While }
       {$IFDEF TVK_USEPOINTERS}
       With <!LISTCLASSNAME>SlotRef( Slots^[ Base ] )^ Do
       {$ELSE}
@@ -501,7 +589,26 @@ Function <!LISTCLASSNAME>.Search( Const A: <!DATATYPE>; AfterEqual: Boolean; Fro
         {$ELSE}
         C := <!COMPARE>;
         {$ENDIF}
-    End; { If }
+      If C > Bias Then
+        Inc( Base );
+    End; { Else }
+    Index := From + Base;
+    { Whether the item beside Index equals A: the one at Index
+      (the first not before A), or with AfterEqual the one
+      before it (the last not after A). }
+    Dec( Base, Ord( AfterEqual ) );
+    If ( Base < 0 ) Or ( From + Base = FCount ) Then
+      Exit;
+    {$IFDEF TVK_USEPOINTERS}
+    With <!LISTCLASSNAME>SlotRef( Slots^[ Base ] )^ Do
+    {$ELSE}
+    With <!LISTCLASSNAME>SlotRef( @Slots^[ Base ] )^ Do
+    {$ENDIF}
+      {$IFDEF TVK_USECOMPAREPROC}
+      C := FCompare( A, B );
+      {$ELSE}
+      C := <!COMPARE>;
+      {$ENDIF}
     Result := C = 0;
   End; { <!LISTCLASSNAME>.Search }
 
@@ -540,8 +647,11 @@ Function <!LISTCLASSNAME>.Add( Const Item: <!DATATYPE> ): Integer;
         {$ELSE}
         C := <!COMPARE>;
         {$ENDIF}
-    If ( C > 0 ) Or ( ( C = 0 ) And ( FDuplicates = dupAccept ) ) Then
-      Index := FCount
+    If ( C > 0 ) Or ( ( C = 0 ) And ( FDuplicates = dupAccept ) ) Then Begin
+      Index := FCount;
+      If C = 0 Then
+        FEqualItems := True;
+    End { If }
     Else If Search( Item, FDuplicates = dupAccept, 0, Index ) Then Begin
       If FDuplicates = dupError Then
         Raise EListError.Create( 'Duplicate item: this <!LISTCLASSNAME> does not accept duplicates' );
@@ -549,6 +659,7 @@ Function <!LISTCLASSNAME>.Add( Const Item: <!DATATYPE> ): Integer;
         Result := Index;
         Exit;
       End; { If }
+      FEqualItems := True;
     End; { If }
     { The items before the new one move to the front when there
       is room there and they are fewer than the ones after it;
@@ -1115,13 +1226,15 @@ Function <!LISTCLASSNAME>.Merge( Const Items: Array Of <!DATATYPE>; Collect: Boo
   { 0 when S[ 0 ] .. S[ N - 1 ] are in order and any two
     neighbours that compare equal are the same bytes; 1 when
     they are in order but two equal neighbours differ; 2 when
-    they are not in order. }
-  Function Check( S: <!LISTCLASSNAME>RawsPtr; N: Integer ): Integer;
+    they are not in order. Equal tells whether two neighbours
+    compare equal (where the result is not 2). }
+  Function Check( S: <!LISTCLASSNAME>RawsPtr; N: Integer; Out Equal: Boolean ): Integer;
     Var
       I, C, Width: Integer;
       Same: Boolean;
     Begin
       Result := 0;
+      Equal := False;
       Width := SizeOf( <!DATATYPE> );
       For I := 1 To N - 1 Do Begin
         With <!LISTCLASSNAME>ProbePtr( @S^[ I - 1 ] )^, <!LISTCLASSNAME>SlotRef( @S^[ I ] )^ Do
@@ -1134,6 +1247,8 @@ Function <!LISTCLASSNAME>.Merge( Const Items: Array Of <!DATATYPE>; Collect: Boo
           Result := 2;
           Exit;
         End; { If }
+        If C = 0 Then
+          Equal := True;
         If ( C = 0 ) And ( Result = 0 ) Then Begin
           Case Width Of
             4: Same := PLongint( @S^[ I - 1 ] )^ = PLongint( @S^[ I ] )^;
@@ -1176,7 +1291,7 @@ Function <!LISTCLASSNAME>.Merge( Const Items: Array Of <!DATATYPE>; Collect: Boo
       one left out. }
     Places: Array Of Integer;
     Total, I, J, From, Stay, Room, Run, C: Integer;
-    Equal: Boolean;
+    Equal, AnyEqual: Boolean;
     {$IFDEF TVK_USEPOINTERS}
     Slot: <!LISTCLASSNAME>SlotPtr;
     {$ELSE}
@@ -1193,6 +1308,7 @@ Function <!LISTCLASSNAME>.Merge( Const Items: Array Of <!DATATYPE>; Collect: Boo
     Sorted := Nil;
     SetLength( Sorted, Total );
     {$IFDEF TVK_USEPOINTERS}
+    AnyEqual := False;
     For I := 0 To Total - 1 Do
       Sorted[ I ] := @Items[ I ];
     StableSort( <!LISTCLASSNAME>RawsPtr( @Sorted[ 0 ] ), Total );
@@ -1209,8 +1325,9 @@ Function <!LISTCLASSNAME>.Merge( Const Items: Array Of <!DATATYPE>; Collect: Boo
     S := <!LISTCLASSNAME>RawsPtr( @Sorted[ 0 ] );
     { Items in order, equal ones as given, need no sort; items
       in strictly descending order are reversed. }
-    If Check( S, Total ) = 2 Then Begin
+    If Check( S, Total, AnyEqual ) = 2 Then Begin
       If Descending( S, Total ) Then Begin
+        AnyEqual := False;
         For I := 0 To Total Div 2 - 1 Do
           Swap( S, I, Total - 1 - I );
       End { If }
@@ -1224,7 +1341,7 @@ Function <!LISTCLASSNAME>.Merge( Const Items: Array Of <!DATATYPE>; Collect: Boo
               Sorted := Spare;
             Spare := Nil;
             S := <!LISTCLASSNAME>RawsPtr( @Sorted[ 0 ] );
-            Order := Check( S, Total );
+            Order := Check( S, Total, AnyEqual );
           End; { If }
         If Order = 2 Then Begin
           BadAllowed := 0;
@@ -1234,7 +1351,10 @@ Function <!LISTCLASSNAME>.Merge( Const Items: Array Of <!DATATYPE>; Collect: Boo
             I := I Shr 1;
           End; { While }
           QuickSort( S, 0, Total, True, BadAllowed );
-          Order := Check( S, Total );
+          Order := Check( S, Total, AnyEqual );
+          { A comparison that is no order: equal items may hide. }
+          If Order = 2 Then
+            AnyEqual := True;
         End; { If }
         { Two items that compare equal but differ: their order
           matters, and only the merge sort keeps it. }
@@ -1255,8 +1375,14 @@ Function <!LISTCLASSNAME>.Merge( Const Items: Array Of <!DATATYPE>; Collect: Boo
     For I := 0 To Total - 1 Do Begin
       Equal := False;
       { Under dupAccept an item equal to the one before it is
-        simply added after it. }
+        simply added after it: the check of the sort told
+        whether there is one (with the use-pointers option this
+        pass does). }
+      {$IFDEF TVK_USEPOINTERS}
+      If I > 0 Then Begin
+      {$ELSE}
       If ( I > 0 ) And ( FDuplicates <> dupAccept ) Then Begin
+      {$ENDIF}
         {$IFDEF TVK_USEPOINTERS}
         With <!LISTCLASSNAME>ProbePtr( Sorted[ I ] )^, <!LISTCLASSNAME>SlotRef( Sorted[ I - 1 ] )^ Do
         {$ELSE}
@@ -1283,7 +1409,9 @@ Function <!LISTCLASSNAME>.Merge( Const Items: Array Of <!DATATYPE>; Collect: Boo
         If FDuplicates = dupError Then
           Raise EListError.Create( 'Duplicate item: this <!LISTCLASSNAME> does not accept duplicates' );
         If FDuplicates = dupIgnore Then
-          Places[ I ] := -1;
+          Places[ I ] := -1
+        Else
+          AnyEqual := True;
       End; { If }
       If Places[ I ] >= 0 Then
         Inc( Result );
@@ -1303,6 +1431,8 @@ Function <!LISTCLASSNAME>.Merge( Const Items: Array Of <!DATATYPE>; Collect: Boo
     End; { If }
     If Result = 0 Then
       Exit;
+    If AnyEqual And ( FDuplicates = dupAccept ) Then
+      FEqualItems := True;
     If FFirst + FCount + Result > Length( FItems ) Then Begin
       If Length( FItems ) > FCount + Result Then
         SetCapacity( Length( FItems ) )
@@ -1505,6 +1635,7 @@ Procedure <!LISTCLASSNAME>.Clear;
     FCount := 0;
     FFirst := 0;
     FItems := Nil;
+    FEqualItems := False;
   End; { <!LISTCLASSNAME>.Clear }
 
 {+------------------------------------------------------------
