@@ -1298,6 +1298,7 @@ Function <!LISTCLASSNAME>.Merge( Const Items: Array Of <!DATATYPE>; Collect: Boo
     Spare: <!LISTCLASSNAME>RawArray;
     S: <!LISTCLASSNAME>RawsPtr;
     Width, Order, BadAllowed: Integer;
+    Radix: Boolean;
     {$ENDIF}
   Begin
     Result := 0;
@@ -1333,7 +1334,14 @@ Function <!LISTCLASSNAME>.Merge( Const Items: Array Of <!DATATYPE>; Collect: Boo
       End { If }
       Else Begin
         Order := 2;
-        If ( Total >= RadixLeast ) And ( Width = SizeOf( <!LISTCLASSNAME>Raw ) ) And ( ( Width = 4 ) Or ( Width = 8 ) ) Then
+        { Free Pascal tells the items that count references (the
+          radix sort would order strings by their addresses). }
+        {$IFDEF FPC}
+        Radix := Not IsManagedType( <!DATATYPE> );
+        {$ELSE}
+        Radix := True;
+        {$ENDIF}
+        If Radix And ( Total >= RadixLeast ) And ( Width = SizeOf( <!LISTCLASSNAME>Raw ) ) And ( ( Width = 4 ) Or ( Width = 8 ) ) Then
           If LikeIntegers( S, Total ) Then Begin
             Spare := Nil;
             SetLength( Spare, Total );
