@@ -269,6 +269,8 @@ Type
  |   neither item type is converted.
  +------------------------------------------------------------}
 Function CompareChars( Const A, B: String ): Integer; overload;
+  Const
+    Step = SizeOf( LongWord ) Div SizeOf( Char );
   Var
     I, N: Integer;
     PA, PB: PChar;
@@ -279,6 +281,12 @@ Function CompareChars( Const A, B: String ): Integer; overload;
     PA := PChar( A );
     PB := PChar( B );
     I := 0;
+    { Four bytes at a time while they are equal. }
+    While I + Step <= N Do Begin
+      If PLongWord( @PA[ I ] )^ <> PLongWord( @PB[ I ] )^ Then
+        Break;
+      Inc( I, Step );
+    End; { While }
     While I < N Do Begin
       If PA[ I ] <> PB[ I ] Then
         Break;
@@ -327,6 +335,11 @@ Function CompareChars( Const A, B: AnsiString ): Integer; overload;
     PA := PAnsiChar( A );
     PB := PAnsiChar( B );
     I := 0;
+    While I + 4 <= N Do Begin
+      If PLongWord( @PA[ I ] )^ <> PLongWord( @PB[ I ] )^ Then
+        Break;
+      Inc( I, 4 );
+    End; { While }
     While I < N Do Begin
       If PA[ I ] <> PB[ I ] Then
         Break;
@@ -760,6 +773,8 @@ Function <!LISTCLASSNAME>.Merge( Const Items: Array Of <!DATATYPE>; Collect: Boo
     SmallPart = 24;
     LargePart = 128;
     RadixLeast = 512;
+    { How many places ahead a partition fetches memory. }
+    Distance = 8;
     {$ENDIF}
 
   { Orders Target[ Lo ] .. Target[ Hi - 1 ], keeping equal
@@ -942,7 +957,8 @@ Function <!LISTCLASSNAME>.Merge( Const Items: Array Of <!DATATYPE>; Collect: Boo
     the ones after it do not. Already tells whether no item
     had to move. Every scan is bounded by the part, so that
     even a comparison that is no order stays inside it. }
-  Function PartitionRight( S: <!LISTCLASSNAME>RawsPtr; Lo, Hi: Integer; Out Already: Boolean ): Integer;
+  Function PartitionRight( S: <!LISTCLASSNAME>RawsPtr; Lo, Hi: Integer; Follow: Boolean;
+                           Out Already: Boolean ): Integer;
     Var
       First, Last, C: Integer;
       Pivot, Held: <!LISTCLASSNAME>Raw;
@@ -950,6 +966,10 @@ Function <!LISTCLASSNAME>.Merge( Const Items: Array Of <!DATATYPE>; Collect: Boo
       Pivot := S^[ Lo ];
       First := Lo + 1;
       While First < Hi Do Begin
+        {$IFDEF FPC}
+        If Follow And ( First + Distance < Hi ) Then
+          Prefetch( PByte( PPointer( @S^[ First + Distance ] )^ )^ );
+        {$ENDIF}
         With <!LISTCLASSNAME>ProbePtr( @S^[ First ] )^, <!LISTCLASSNAME>SlotRef( @Pivot )^ Do
           {$IFDEF TVK_USECOMPAREPROC}
           C := FCompare( A, B );
@@ -962,6 +982,10 @@ Function <!LISTCLASSNAME>.Merge( Const Items: Array Of <!DATATYPE>; Collect: Boo
       End; { While }
       Last := Hi - 1;
       While Last >= First Do Begin
+        {$IFDEF FPC}
+        If Follow And ( Last - Distance > Lo ) Then
+          Prefetch( PByte( PPointer( @S^[ Last - Distance ] )^ )^ );
+        {$ENDIF}
         With <!LISTCLASSNAME>ProbePtr( @S^[ Last ] )^, <!LISTCLASSNAME>SlotRef( @Pivot )^ Do
           {$IFDEF TVK_USECOMPAREPROC}
           C := FCompare( A, B );
@@ -979,6 +1003,10 @@ Function <!LISTCLASSNAME>.Merge( Const Items: Array Of <!DATATYPE>; Collect: Boo
         S^[ Last ] := Held;
         Inc( First );
         While First < Last Do Begin
+          {$IFDEF FPC}
+          If Follow And ( First + Distance < Hi ) Then
+            Prefetch( PByte( PPointer( @S^[ First + Distance ] )^ )^ );
+          {$ENDIF}
           With <!LISTCLASSNAME>ProbePtr( @S^[ First ] )^, <!LISTCLASSNAME>SlotRef( @Pivot )^ Do
             {$IFDEF TVK_USECOMPAREPROC}
             C := FCompare( A, B );
@@ -991,6 +1019,14 @@ Function <!LISTCLASSNAME>.Merge( Const Items: Array Of <!DATATYPE>; Collect: Boo
         End; { While }
         Dec( Last );
         While Last >= First Do Begin
+          {$IFDEF FPC}
+          If Follow And ( Last - Distance > Lo ) Then
+            Prefetch( PByte( PPointer( @S^[ Last - Distance ] )^ )^ );
+          {$ENDIF}
+        {$IFDEF FPC}
+        If Follow And ( Last - Distance > Lo ) Then
+          Prefetch( PByte( PPointer( @S^[ Last - Distance ] )^ )^ );
+        {$ENDIF}
           With <!LISTCLASSNAME>ProbePtr( @S^[ Last ] )^, <!LISTCLASSNAME>SlotRef( @Pivot )^ Do
             {$IFDEF TVK_USECOMPAREPROC}
             C := FCompare( A, B );
@@ -1011,7 +1047,7 @@ Function <!LISTCLASSNAME>.Merge( Const Items: Array Of <!DATATYPE>; Collect: Boo
     the items equal to it on its left: where the pivot equals
     the item before the part, the items on its left are all
     equal to it and in place. }
-  Function PartitionLeft( S: <!LISTCLASSNAME>RawsPtr; Lo, Hi: Integer ): Integer;
+  Function PartitionLeft( S: <!LISTCLASSNAME>RawsPtr; Lo, Hi: Integer; Follow: Boolean ): Integer;
     Var
       First, Last, C: Integer;
       Pivot, Held: <!LISTCLASSNAME>Raw;
@@ -1019,6 +1055,10 @@ Function <!LISTCLASSNAME>.Merge( Const Items: Array Of <!DATATYPE>; Collect: Boo
       Pivot := S^[ Lo ];
       Last := Hi - 1;
       While Last > Lo Do Begin
+        {$IFDEF FPC}
+        If Follow And ( Last - Distance > Lo ) Then
+          Prefetch( PByte( PPointer( @S^[ Last - Distance ] )^ )^ );
+        {$ENDIF}
         With <!LISTCLASSNAME>ProbePtr( @Pivot )^, <!LISTCLASSNAME>SlotRef( @S^[ Last ] )^ Do
           {$IFDEF TVK_USECOMPAREPROC}
           C := FCompare( A, B );
@@ -1031,6 +1071,10 @@ Function <!LISTCLASSNAME>.Merge( Const Items: Array Of <!DATATYPE>; Collect: Boo
       End; { While }
       First := Lo + 1;
       While First <= Last Do Begin
+        {$IFDEF FPC}
+        If Follow And ( First + Distance < Hi ) Then
+          Prefetch( PByte( PPointer( @S^[ First + Distance ] )^ )^ );
+        {$ENDIF}
         With <!LISTCLASSNAME>ProbePtr( @Pivot )^, <!LISTCLASSNAME>SlotRef( @S^[ First ] )^ Do
           {$IFDEF TVK_USECOMPAREPROC}
           C := FCompare( A, B );
@@ -1047,6 +1091,14 @@ Function <!LISTCLASSNAME>.Merge( Const Items: Array Of <!DATATYPE>; Collect: Boo
         S^[ Last ] := Held;
         Dec( Last );
         While Last > Lo Do Begin
+          {$IFDEF FPC}
+          If Follow And ( Last - Distance > Lo ) Then
+            Prefetch( PByte( PPointer( @S^[ Last - Distance ] )^ )^ );
+          {$ENDIF}
+        {$IFDEF FPC}
+        If Follow And ( Last - Distance > Lo ) Then
+          Prefetch( PByte( PPointer( @S^[ Last - Distance ] )^ )^ );
+        {$ENDIF}
           With <!LISTCLASSNAME>ProbePtr( @Pivot )^, <!LISTCLASSNAME>SlotRef( @S^[ Last ] )^ Do
             {$IFDEF TVK_USECOMPAREPROC}
             C := FCompare( A, B );
@@ -1059,6 +1111,14 @@ Function <!LISTCLASSNAME>.Merge( Const Items: Array Of <!DATATYPE>; Collect: Boo
         End; { While }
         Inc( First );
         While First <= Last Do Begin
+          {$IFDEF FPC}
+          If Follow And ( First + Distance < Hi ) Then
+            Prefetch( PByte( PPointer( @S^[ First + Distance ] )^ )^ );
+          {$ENDIF}
+        {$IFDEF FPC}
+        If Follow And ( First + Distance < Hi ) Then
+          Prefetch( PByte( PPointer( @S^[ First + Distance ] )^ )^ );
+        {$ENDIF}
           With <!LISTCLASSNAME>ProbePtr( @Pivot )^, <!LISTCLASSNAME>SlotRef( @S^[ First ] )^ Do
             {$IFDEF TVK_USECOMPAREPROC}
             C := FCompare( A, B );
@@ -1080,7 +1140,8 @@ Function <!LISTCLASSNAME>.Merge( Const Items: Array Of <!DATATYPE>; Collect: Boo
     Unless Leftmost, S[ Lo - 1 ] does not come after any item
     of the part. After BadAllowed lopsided splits the part is
     merge sorted, so that no input takes quadratic time. }
-  Procedure QuickSort( S: <!LISTCLASSNAME>RawsPtr; Lo, Hi: Integer; Leftmost: Boolean; BadAllowed: Integer );
+  Procedure QuickSort( S: <!LISTCLASSNAME>RawsPtr; Lo, Hi: Integer; Leftmost, Follow: Boolean;
+                       BadAllowed: Integer );
     Var
       Size, Mid, Pivot, Left, Right: Integer;
       Already: Boolean;
@@ -1099,10 +1160,10 @@ Function <!LISTCLASSNAME>.Merge( Const Items: Array Of <!DATATYPE>; Collect: Boo
           Sort3( S, Mid, Lo, Hi - 1 );
         If Not Leftmost Then
           If CompareAt( S, Lo - 1, Lo ) >= 0 Then Begin
-            Lo := PartitionLeft( S, Lo, Hi ) + 1;
+            Lo := PartitionLeft( S, Lo, Hi, Follow ) + 1;
             Continue;
           End; { If }
-        Pivot := PartitionRight( S, Lo, Hi, Already );
+        Pivot := PartitionRight( S, Lo, Hi, Follow, Already );
         Left := Pivot - Lo;
         Right := Hi - Pivot - 1;
         If ( Left < Size Div 8 ) Or ( Right < Size Div 8 ) Then Begin
@@ -1129,12 +1190,12 @@ Function <!LISTCLASSNAME>.Merge( Const Items: Array Of <!DATATYPE>; Collect: Boo
               Exit;
         { The smaller part by recursion, the larger one here. }
         If Left < Right Then Begin
-          QuickSort( S, Lo, Pivot, Leftmost, BadAllowed );
+          QuickSort( S, Lo, Pivot, Leftmost, Follow, BadAllowed );
           Lo := Pivot + 1;
           Leftmost := False;
         End { If }
         Else Begin
-          QuickSort( S, Pivot + 1, Hi, False, BadAllowed );
+          QuickSort( S, Pivot + 1, Hi, False, Follow, BadAllowed );
           Hi := Pivot;
         End; { Else }
       End; { While }
@@ -1358,7 +1419,13 @@ Function <!LISTCLASSNAME>.Merge( Const Items: Array Of <!DATATYPE>; Collect: Boo
             Inc( BadAllowed );
             I := I Shr 1;
           End; { While }
-          QuickSort( S, 0, Total, True, BadAllowed );
+          { Items that count references or are objects point to
+            what the comparison reads. }
+          {$IFDEF TVK_OWNSOBJECTS}
+          QuickSort( S, 0, Total, True, True, BadAllowed );
+          {$ELSE}
+          QuickSort( S, 0, Total, True, Not Radix, BadAllowed );
+          {$ENDIF}
           Order := Check( S, Total, AnyEqual );
           { A comparison that is no order: equal items may hide. }
           If Order = 2 Then
