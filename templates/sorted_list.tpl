@@ -89,7 +89,8 @@
  | Sorting: AddItems first sees whether the items are in order
  |   already, or in strictly descending order. Otherwise it
  |   sorts them (held in place) by a sort that may reorder
- |   equal items: a radix sort when items of 4 or 8 bytes seem
+ |   equal items: a radix sort when items of 4 or 8 bytes
+ |   (that count no references, where Free Pascal tells) seem
  |   to compare as signed integers, else a quicksort. Then it
  |   checks the result: the items must be in COMPARE's order,
  |   and any two that compare equal must be the same bytes, so
@@ -97,7 +98,9 @@
  |   check fails it sorts them again with a merge sort, which
  |   keeps equal items in their order (and it always does so
  |   with the use-pointers option). The result is always the
- |   one that Add of each item in turn gives.
+ |   one that Add of each item in turn gives, whatever COMPARE
+ |   is; equal items that differ (copies of one string, say,
+ |   or objects) cost the second sort.
  |
  | Example:
  |   tarvick-cli -D UNITNAME=SortedInts -D USESCLAUSE=
