@@ -728,8 +728,9 @@ Function <!LISTCLASSNAME>.Add( Const Item: <!DATATYPE> ): Integer;
  |          copies of them are stored.
  |   LeftOut: the items that were not added (under dupIgnore
  |          the ones equal to an item of the list or to an
- |          earlier one of Items), in their order; nil when
- |          every item was added or AddItems raised. With the
+ |          earlier one of Items), in COMPARE's order, equal
+ |          ones as given; nil when every item was added or
+ |          AddItems raised. With the
  |          owns-objects option these objects stay the
  |          caller's, who frees them.
  | Returns    : the number of items added.

@@ -13,7 +13,7 @@ Program SortedListPeerTest;
 Uses
   SysUtils, Classes, Generics.Defaults, Generics.Collections,
   ContainerItems, ContainerCheck, SortedInts, SortedNames, SortedRecs, SortedTracked, SortedFloats,
-  SortedFives, SortedTexts, SortedCaseless, SortedCoarse;
+  SortedFives, SortedTexts, SortedCaseless, SortedCoarse, SortedChaos;
 
 Type
   TPeerList = {$IFDEF FPC_OBJFPC}specialize{$ENDIF} TList<Integer>;
@@ -796,6 +796,55 @@ Procedure CheckEqualButDifferent;
     End;
   End;
 
+{ A comparison that answers at random is no order, but AddItems (each of its sorts, on batches of
+  every size) and Add must still keep every item, once, and read and write only the list's and the
+  batch's memory (heaptrc checks the blocks). }
+Procedure CheckChaos;
+  Var
+    Chaos: TSortedChaosList;
+    Batch: Array Of Integer;
+    Round, Size, I, Total: Integer;
+    Sum, Want: Int64;
+  Begin
+    Chaos := TSortedChaosList.Create;
+    Try
+      Want := 0;
+      Total := 0;
+      For Round := 1 To 12 Do Begin
+        Case Round Mod 4 Of
+          0: Size := 5;
+          1: Size := 100;
+          2: Size := 700;
+        Else
+          Size := 4000;
+        End;
+        SetLength( Batch, Size );
+        For I := 0 To Size - 1 Do Begin
+          If Round Mod 3 = 0 Then
+            Batch[ I ] := I
+          Else
+            Batch[ I ] := NextRandom( 100000 );
+          Want := Want + Batch[ I ];
+        End;
+        CheckInt( 'SortedChaos', Round, 'AddItems', Chaos.AddItems( Batch ), Size );
+        Inc( Total, Size );
+        For I := 1 To 50 Do Begin
+          Chaos.Add( I );
+          Want := Want + I;
+          Inc( Total );
+          Chaos.IndexOf( I );
+        End;
+      End;
+      CheckInt( 'SortedChaos', 0, 'Count', Chaos.Count, Total );
+      Sum := 0;
+      For I := 0 To Chaos.Count - 1 Do
+        Sum := Sum + Chaos[ I ];
+      CheckInt( 'SortedChaos', 0, 'the sum of the items', Sum, Want );
+    Finally
+      Chaos.Free;
+    End;
+  End;
+
 { Text of the code points Codes (none above $FFFF): UTF-16 where string is UnicodeString, UTF-8
   elsewhere; the order of code points is the order of either's code units. }
 Function TextOf( Const Codes: Array Of Integer ): string;
@@ -961,10 +1010,11 @@ Begin
   CheckCompareProperty;
   CheckOddSizes;
   CheckEqualButDifferent;
+  CheckChaos;
   CheckTexts;
   CheckExtract;
   {$IFNDEF TVK_NOENUMERATOR}
   CheckEnumerator;
   {$ENDIF}
-  WriteLn( 'sizes, equal items, text, Extract and for ... in checked' );
+  WriteLn( 'sizes, equal items, a comparison that is no order, text, Extract and for ... in checked' );
 End.
