@@ -90,8 +90,9 @@
  |   already, or in strictly descending order. Otherwise it
  |   sorts them (held in place) by a sort that may reorder
  |   equal items: a radix sort when items of 4 or 8 bytes
- |   (that count no references, where Free Pascal tells) seem
- |   to compare as signed integers, else a quicksort. Then it
+ |   (no objects, and no items that count references where
+ |   Free Pascal tells) seem to compare as signed integers,
+ |   else a quicksort. Then it
  |   checks the result: the items must be in COMPARE's order,
  |   and any two that compare equal must be the same bytes, so
  |   that no order of them can be told from another. Where the
@@ -273,7 +274,7 @@ Type
  +------------------------------------------------------------}
 Function CompareChars( Const A, B: String ): Integer; overload;
   Const
-    Step = SizeOf( LongWord ) Div SizeOf( Char );
+    Step = SizeOf( Integer ) Div SizeOf( Char );
   Var
     I, N: Integer;
     PA, PB: PChar;
@@ -286,7 +287,7 @@ Function CompareChars( Const A, B: String ): Integer; overload;
     I := 0;
     { Four bytes at a time while they are equal. }
     While I + Step <= N Do Begin
-      If PLongWord( @PA[ I ] )^ <> PLongWord( @PB[ I ] )^ Then
+      If PInteger( @PA[ I ] )^ <> PInteger( @PB[ I ] )^ Then
         Break;
       Inc( I, Step );
     End; { While }
@@ -339,7 +340,7 @@ Function CompareChars( Const A, B: AnsiString ): Integer; overload;
     PB := PAnsiChar( B );
     I := 0;
     While I + 4 <= N Do Begin
-      If PLongWord( @PA[ I ] )^ <> PLongWord( @PB[ I ] )^ Then
+      If PInteger( @PA[ I ] )^ <> PInteger( @PB[ I ] )^ Then
         Break;
       Inc( I, 4 );
     End; { While }
@@ -1316,7 +1317,7 @@ Function <!LISTCLASSNAME>.Merge( Const Items: Array Of <!DATATYPE>; Collect: Boo
           Equal := True;
         If ( C = 0 ) And ( Result = 0 ) Then Begin
           Case Width Of
-            4: Same := PLongint( @S^[ I - 1 ] )^ = PLongint( @S^[ I ] )^;
+            4: Same := PInteger( @S^[ I - 1 ] )^ = PInteger( @S^[ I ] )^;
             8: Same := PInt64( @S^[ I - 1 ] )^ = PInt64( @S^[ I ] )^;
           Else
             Same := CompareMem( @S^[ I - 1 ], @S^[ I ], Width );
@@ -1399,12 +1400,17 @@ Function <!LISTCLASSNAME>.Merge( Const Items: Array Of <!DATATYPE>; Collect: Boo
       End { If }
       Else Begin
         Order := 2;
-        { Free Pascal tells the items that count references (the
-          radix sort would order strings by their addresses). }
-        {$IFDEF FPC}
-        Radix := Not IsManagedType( <!DATATYPE> );
+        { Not for objects, nor for the items that count
+          references where Free Pascal tells them: the radix sort
+          would order them by their addresses. }
+        {$IFDEF TVK_OWNSOBJECTS}
+        Radix := False;
         {$ELSE}
+          {$IFDEF FPC}
+        Radix := Not IsManagedType( <!DATATYPE> );
+          {$ELSE}
         Radix := True;
+          {$ENDIF}
         {$ENDIF}
         If Radix And ( Total >= RadixLeast ) And ( Width = SizeOf( <!LISTCLASSNAME>Raw ) ) And ( ( Width = 4 ) Or ( Width = 8 ) ) Then
           If LikeIntegers( S, Total ) Then Begin
@@ -1425,11 +1431,7 @@ Function <!LISTCLASSNAME>.Merge( Const Items: Array Of <!DATATYPE>; Collect: Boo
           End; { While }
           { Items that count references or are objects point to
             what the comparison reads. }
-          {$IFDEF TVK_OWNSOBJECTS}
-          QuickSort( S, 0, Total, True, True, BadAllowed );
-          {$ELSE}
           QuickSort( S, 0, Total, True, Not Radix, BadAllowed );
-          {$ENDIF}
           Order := Check( S, Total, AnyEqual );
           { A comparison that is no order: equal items may hide. }
           If Order = 2 Then
