@@ -279,6 +279,10 @@ Function CompareChars( Const A, B: String ): Integer; overload;
     I, N: Integer;
     PA, PB: PChar;
   Begin
+    { One string (or two empty ones) equals itself. }
+    Result := 0;
+    If Pointer( A ) = Pointer( B ) Then
+      Exit;
     N := Length( A );
     If Length( B ) < N Then
       N := Length( B );
@@ -307,6 +311,10 @@ Function CompareAsciiText( Const A, B: String ): Integer; overload;
     I, N, CA, CB: Integer;
     PA, PB: PChar;
   Begin
+    { One string (or two empty ones) equals itself. }
+    Result := 0;
+    If Pointer( A ) = Pointer( B ) Then
+      Exit;
     N := Length( A );
     If Length( B ) < N Then
       N := Length( B );
@@ -333,6 +341,10 @@ Function CompareChars( Const A, B: AnsiString ): Integer; overload;
     I, N: Integer;
     PA, PB: PAnsiChar;
   Begin
+    { One string (or two empty ones) equals itself. }
+    Result := 0;
+    If Pointer( A ) = Pointer( B ) Then
+      Exit;
     N := Length( A );
     If Length( B ) < N Then
       N := Length( B );
@@ -360,6 +372,10 @@ Function CompareAsciiText( Const A, B: AnsiString ): Integer; overload;
     I, N, CA, CB: Integer;
     PA, PB: PAnsiChar;
   Begin
+    { One string (or two empty ones) equals itself. }
+    Result := 0;
+    If Pointer( A ) = Pointer( B ) Then
+      Exit;
     N := Length( A );
     If Length( B ) < N Then
       N := Length( B );
