@@ -525,12 +525,16 @@ Function <!LISTCLASSNAME>.Search( Const A: <!DATATYPE>; AfterEqual: Boolean; Fro
           next step may compare points to (a string's characters,
           an object, a heap copy) is fetched while this step
           compares: a prefetch never faults, whatever the
-          address. }
-        Ahead := Base + Half Shr 1;
-        Prefetch( PByte( PPointer( @Slots^[ Ahead ] )^ )^ );
-        Ahead := Base + Half + 1 + ( N - Half - 1 ) Shr 1;
-        If Ahead < Last Then
+          address. Only in the last dozen steps: the items of the
+          first ones, which every search reads, stay in the
+          cache. }
+        If N < 4096 Then Begin
+          Ahead := Base + Half Shr 1;
           Prefetch( PByte( PPointer( @Slots^[ Ahead ] )^ )^ );
+          Ahead := Base + Half + 1 + ( N - Half - 1 ) Shr 1;
+          If Ahead < Last Then
+            Prefetch( PByte( PPointer( @Slots^[ Ahead ] )^ )^ );
+        End; { If }
         {$ENDIF}
         {$IFDEF TVK_USEPOINTERS}
         With <!LISTCLASSNAME>SlotRef( Slots^[ Base + Half ] )^ Do
