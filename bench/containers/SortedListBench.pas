@@ -36,8 +36,8 @@ Type
 
 Var
   n, i: Integer;
-  Ints, ShuffledInts, AbsentInts: Array Of Integer;
-  Strs, ShuffledStrs, AbsentStrs: Array Of AnsiString;
+  Ints, ShuffledInts, AbsentInts, DescendingInts, FewInts: Array Of Integer;
+  Strs, ShuffledStrs, AbsentStrs, DescendingStrs, FewStrs: Array Of AnsiString;
   Order: TOrder;
 
 Begin
@@ -48,6 +48,10 @@ Begin
   SetLength( Strs, n );
   SetLength( ShuffledStrs, n );
   SetLength( AbsentStrs, n );
+  SetLength( DescendingInts, n );
+  SetLength( FewInts, n );
+  SetLength( DescendingStrs, n );
+  SetLength( FewStrs, n );
   { Distinct items in ascending order: odd numbers are present, even ones absent. The strings
     have the same length, so that every comparison orders them as their numbers. }
   For i := 0 To n - 1 Do Begin
@@ -60,7 +64,11 @@ Begin
     ShuffledStrs[ i ] := Strs[ Order[ i ] ];
     AbsentInts[ i ] := ShuffledInts[ i ] - 1;
     AbsentStrs[ i ] := Format( 'k%.10d', [ AbsentInts[ i ] ] );
+    DescendingInts[ i ] := Ints[ n - 1 - i ];
+    DescendingStrs[ i ] := Strs[ n - 1 - i ];
+    FewInts[ i ] := Ints[ ( Order[ i ] Mod 16 ) * ( n Div 16 ) ];
+    FewStrs[ i ] := Strs[ ( Order[ i ] Mod 16 ) * ( n Div 16 ) ];
   End;
-  BenchInts( Ints, ShuffledInts, AbsentInts );
-  BenchStrs( Strs, ShuffledStrs, AbsentStrs );
+  BenchInts( Ints, ShuffledInts, AbsentInts, DescendingInts, FewInts );
+  BenchStrs( Strs, ShuffledStrs, AbsentStrs, DescendingStrs, FewStrs );
 End.

@@ -16,6 +16,13 @@ Type
     Weight: Double;
   End;
 
+  { Five bytes, no multiple of an alignment: a list's slot of it may be larger. Tag tells equal
+    keys apart. }
+  TFive = Packed Record
+    Key: Integer;
+    Tag: Byte;
+  End;
+
   TTracked = Class
   Public
     Key, Serial: Integer;
@@ -38,6 +45,9 @@ Function MakeRec( Key, Serial: Integer ): TRec;
 Function CompareRec( Const A, B: TRec ): Integer;
 { Orders objects by Key; Serial does not take part. }
 Function CompareTracked( Const A, B: TTracked ): Integer;
+{ No order at all: -1, 0 or 1 at random (a sequence of its own that A and B stir, the same on
+  every run), for a list that must survive a comparison that contradicts itself. }
+Function CompareChaotic( A, B: Integer ): Integer;
 
 Implementation
 
@@ -98,6 +108,24 @@ Function CompareTracked( Const A, B: TTracked ): Integer;
   Begin
     Result := Ord( A.Key > B.Key ) - Ord( A.Key < B.Key );
   End;
+
+Var
+  Chaos: Cardinal = 2463534242;
+
+{$IFOPT Q+} {$DEFINE CHAOS_Q} {$ENDIF}
+{$IFOPT R+} {$DEFINE CHAOS_R} {$ENDIF}
+{$Q-} {$R-}
+Function CompareChaotic( A, B: Integer ): Integer;
+  Begin
+    { The items stir the sequence; Or 1 keeps it from 0, where it would stay. }
+    Chaos := ( Chaos Xor ( Cardinal( A ) * 2654435761 ) Xor Cardinal( B ) ) Or 1;
+    Chaos := Chaos Xor ( Chaos Shl 13 );
+    Chaos := Chaos Xor ( Chaos Shr 17 );
+    Chaos := Chaos Xor ( Chaos Shl 5 );
+    Result := Integer( Chaos Mod 3 ) - 1;
+  End;
+{$IFDEF CHAOS_Q} {$Q+} {$ENDIF}
+{$IFDEF CHAOS_R} {$R+} {$ENDIF}
 
 Var
   Key: Integer;

@@ -2,12 +2,18 @@
   TList<Integer> of the items' keys kept in order with BinarySearch, and compares every result,
   every exception and the whole contents after each step. A peer value is Key + 1000 * Serial and
   compares by its key, so that the order of equal items (dupAccept puts a new one after them) is
-  checked wherever the item carries its serial. }
+  checked wherever the item carries its serial. Then the cases that the random operations do not
+  reach: items whose size is no multiple of their alignment, an order under which different items
+  are equal (AddItems must keep them as given whichever sort it uses), text beyond ASCII, Extract,
+  AddItems' left-out items and for ... in. }
 Program SortedListPeerTest;
+{ string is AnsiString here in ObjFPC mode too, as it is in the units. }
+{$H+}
 
 Uses
   SysUtils, Classes, Generics.Defaults, Generics.Collections,
-  ContainerItems, ContainerCheck, SortedInts, SortedNames, SortedRecs, SortedTracked;
+  ContainerItems, ContainerCheck, SortedInts, SortedNames, SortedRecs, SortedTracked, SortedFloats,
+  SortedFives, SortedTexts, SortedCaseless, SortedCoarse, SortedChaos;
 
 Type
   TPeerList = {$IFDEF FPC_OBJFPC}specialize{$ENDIF} TList<Integer>;
@@ -327,37 +333,33 @@ Function TTrackedSubject.Add( Key, Serial: Integer ): Integer;
       Item.Free;
       Raise;
     End;
-    If Result < 0 Then
+    { Under dupIgnore Result is the index of the equal item that stays. }
+    If List[ Result ] <> Item Then
       Item.Free;
   End;
-{ The objects that AddItems does not take stay ours: each one that the list does not hold is freed
-  here, all of them when it raises. }
+{ The objects that AddItems does not take stay ours: it hands back the ones it left out, which
+  are freed here (a wrong or missing one shows in the live count and in heaptrc's report), and all
+  of them when it raises. }
 Function TTrackedSubject.AddItems( Const Keys: Array Of Integer; FirstSerial: Integer ): Integer;
   Var
-    Objects: Array Of TTracked;
-    I, Index: Integer;
-    Held: Boolean;
+    Objects, LeftOut: TSortedTrackedListItems;
+    I: Integer;
   Begin
     SetLength( Objects, Length( Keys ) );
     For I := 0 To High( Keys ) Do
       Objects[ I ] := TTracked.Create( Keys[ I ], FirstSerial + I );
     Try
-      Result := List.AddItems( Objects );
+      Result := List.AddItems( Objects, LeftOut );
     Except
       For I := 0 To High( Objects ) Do
         Objects[ I ].Free;
       Raise;
     End;
-    For I := 0 To High( Objects ) Do Begin
-      Held := False;
-      If List.Find( Objects[ I ], Index ) Then
-        While Not Held And ( Index < List.Count ) And ( List[ Index ].Key = Objects[ I ].Key ) Do Begin
-          Held := List[ Index ] = Objects[ I ];
-          Inc( Index );
-        End;
-      If Not Held Then
-        Objects[ I ].Free;
-    End;
+    If Length( LeftOut ) <> Length( Objects ) - Result Then
+      Fail( 'SortedTracked', 0, 'AddItems added ' + IntToStr( Result ) + ' of ' + IntToStr( Length( Objects ) )
+                                + ' and left out ' + IntToStr( Length( LeftOut ) ) );
+    For I := 0 To High( LeftOut ) Do
+      LeftOut[ I ].Free;
   End;
 Function TTrackedSubject.Find( Key: Integer; Out Index: Integer ): Boolean;
   Var
@@ -562,7 +564,7 @@ Procedure Run( Const Name: AnsiString; Subject: TSubject; WithSerial: Boolean; P
               Peer.Insert( Hi, Key + 1000 * Serial );
             End
             Else If Policy = dupIgnore Then
-              CheckInt( Name, Step, 'Add( ' + IntToStr( Key ) + ' ) of a duplicate', Actual, -1 )
+              CheckInt( Name, Step, 'Add( ' + IntToStr( Key ) + ' ) of a duplicate', Actual, Lo )
             Else
               Fail( Name, Step, 'Add( ' + IntToStr( Key ) + ' ) of a duplicate under dupError returned '
                                 + IntToStr( Actual ) );
@@ -670,6 +672,312 @@ Procedure CheckCompareProperty;
     End;
   End;
 
+{ Extended (10 bytes in a larger slot) and a packed record of 5 bytes: AddItems must read the
+  caller's items one by one, not a slot's size at a time. The fives have few keys and a tag that
+  counts each key's items: equal keys must keep the order given, in batches small and large (that
+  AddItems sorts differently) added to an empty list and to a full one. }
+Procedure CheckOddSizes;
+  Var
+    Floats: TSortedFloatList;
+    Fives: TSortedFiveList;
+    Batch: Array Of TFive;
+    Seen: Array[ 0 .. 49 ] Of Integer;
+    Round, Size, I, Added: Integer;
+  Begin
+    Floats := TSortedFloatList.Create;
+    Try
+      CheckInt( 'SortedFloats', 0, 'AddItems( [ 5, 1, 4, 2, 3 ] )', Floats.AddItems( [ 5.0, 1.0, 4.0, 2.0, 3.0 ] ), 5 );
+      For I := 0 To 4 Do
+        If Floats[ I ] <> I + 1 Then
+          Fail( 'SortedFloats', 0, 'item ' + IntToStr( I ) + ' is ' + FloatToStr( Floats[ I ] ) );
+    Finally
+      Floats.Free;
+    End;
+    Fives := TSortedFiveList.Create;
+    Try
+      For I := 0 To High( Seen ) Do
+        Seen[ I ] := 0;
+      Added := 0;
+      For Round := 1 To 4 Do Begin
+        If Odd( Round ) Then
+          Size := 7
+        Else
+          Size := 3000;
+        SetLength( Batch, Size );
+        For I := 0 To Size - 1 Do Begin
+          Batch[ I ].Key := NextRandom( 50 );
+          Batch[ I ].Tag := Seen[ Batch[ I ].Key ] Mod 256;
+          Inc( Seen[ Batch[ I ].Key ] );
+        End;
+        Inc( Added, Size );
+        CheckInt( 'SortedFives', Round, 'AddItems', Fives.AddItems( Batch ), Size );
+        CheckInt( 'SortedFives', Round, 'Count', Fives.Count, Added );
+        For I := 1 To Fives.Count - 1 Do
+          If ( Fives[ I ].Key < Fives[ I - 1 ].Key )
+             Or ( ( Fives[ I ].Key = Fives[ I - 1 ].Key ) And ( Fives[ I ].Tag <> ( Fives[ I - 1 ].Tag + 1 ) Mod 256 ) ) Then
+            Fail( 'SortedFives', Round, 'item ' + IntToStr( I ) + ' (' + IntToStr( Fives[ I ].Key ) + ', '
+                                       + IntToStr( Fives[ I ].Tag ) + ') out of order' );
+      End;
+    Finally
+      Fives.Free;
+    End;
+  End;
+
+{ Numbers of one sixteen compare equal but differ, so AddItems must keep them in the order given
+  whichever way it sorts: batches in random order (which the radix sort and the quicksort would
+  reorder), ascending, descending with equal neighbours, and strictly descending, into an empty
+  list and a filled one; the expected list is made by inserting each number after its equals.
+  Then a large batch of Integers in their natural order, negative ones too. }
+Procedure CheckEqualButDifferent;
+  Var
+    Coarse: TSortedCoarseList;
+    Ints: TSortedIntList;
+    Expected, Batch: Array Of Integer;
+    Kind, Round, Size, I, J, Count: Integer;
+    Sum, Want: Int64;
+  Begin
+    Coarse := TSortedCoarseList.Create;
+    Try
+      For Kind := 0 To 3 Do
+        For Round := 1 To 2 Do Begin
+          If Round = 1 Then
+            Coarse.Clear;
+          Size := 1500;
+          SetLength( Batch, Size );
+          For I := 0 To Size - 1 Do
+            Case Kind Of
+              0: Batch[ I ] := NextRandom( 4000 ) - 2000;
+              1: Batch[ I ] := I * 3 - 2000;
+              2: Batch[ I ] := 2000 - I * 3;
+            Else
+              Batch[ I ] := 16 * ( Size - I );
+            End;
+          { The expected list: the one before, then each number after its equals. }
+          Count := Coarse.Count;
+          SetLength( Expected, Count + Size );
+          For I := 0 To Count - 1 Do
+            Expected[ I ] := Coarse[ I ];
+          For I := 0 To Size - 1 Do Begin
+            J := Count;
+            While ( J > 0 ) And ( Expected[ J - 1 ] Div 16 > Batch[ I ] Div 16 ) Do Begin
+              Expected[ J ] := Expected[ J - 1 ];
+              Dec( J );
+            End;
+            Expected[ J ] := Batch[ I ];
+            Inc( Count );
+          End;
+          CheckInt( 'SortedCoarse', Kind, 'AddItems', Coarse.AddItems( Batch ), Size );
+          CheckInt( 'SortedCoarse', Kind, 'Count', Coarse.Count, Count );
+          For I := 0 To Count - 1 Do
+            CheckInt( 'SortedCoarse', Kind, 'item ' + IntToStr( I ) + ' of batch kind ' + IntToStr( Kind )
+                                            + ', round ' + IntToStr( Round ), Coarse[ I ], Expected[ I ] );
+        End;
+    Finally
+      Coarse.Free;
+    End;
+    Ints := TSortedIntList.Create;
+    Try
+      SetLength( Batch, 5000 );
+      Want := 0;
+      For I := 0 To High( Batch ) Do Begin
+        Batch[ I ] := NextRandom( 2000000000 ) - 1000000000;
+        Want := Want + Batch[ I ];
+      End;
+      CheckInt( 'SortedInts', 0, 'AddItems of 5000', Ints.AddItems( Batch ), 5000 );
+      Sum := Ints[ 0 ];
+      For I := 1 To Ints.Count - 1 Do Begin
+        If Ints[ I ] < Ints[ I - 1 ] Then
+          Fail( 'SortedInts', 0, 'item ' + IntToStr( I ) + ' out of order after AddItems of 5000' );
+        Sum := Sum + Ints[ I ];
+      End;
+      CheckInt( 'SortedInts', 0, 'the sum of the items', Sum, Want );
+    Finally
+      Ints.Free;
+    End;
+  End;
+
+{ A comparison that answers at random is no order, but AddItems (each of its sorts, on batches of
+  every size) and Add must still keep every item, once, and read and write only the list's and the
+  batch's memory (heaptrc checks the blocks). }
+Procedure CheckChaos;
+  Var
+    Chaos: TSortedChaosList;
+    Batch: Array Of Integer;
+    Round, Size, I, Total: Integer;
+    Sum, Want: Int64;
+  Begin
+    Chaos := TSortedChaosList.Create;
+    Try
+      Want := 0;
+      Total := 0;
+      For Round := 1 To 12 Do Begin
+        Case Round Mod 4 Of
+          0: Size := 5;
+          1: Size := 100;
+          2: Size := 700;
+        Else
+          Size := 4000;
+        End;
+        SetLength( Batch, Size );
+        For I := 0 To Size - 1 Do Begin
+          If Round Mod 3 = 0 Then
+            Batch[ I ] := I
+          Else
+            Batch[ I ] := NextRandom( 100000 );
+          Want := Want + Batch[ I ];
+        End;
+        CheckInt( 'SortedChaos', Round, 'AddItems', Chaos.AddItems( Batch ), Size );
+        Inc( Total, Size );
+        For I := 1 To 50 Do Begin
+          Chaos.Add( I );
+          Want := Want + I;
+          Inc( Total );
+          Chaos.IndexOf( I );
+        End;
+      End;
+      CheckInt( 'SortedChaos', 0, 'Count', Chaos.Count, Total );
+      Sum := 0;
+      For I := 0 To Chaos.Count - 1 Do
+        Sum := Sum + Chaos[ I ];
+      CheckInt( 'SortedChaos', 0, 'the sum of the items', Sum, Want );
+    Finally
+      Chaos.Free;
+    End;
+  End;
+
+{ Text of the code points Codes (none above $FFFF): UTF-16 where string is UnicodeString, UTF-8
+  elsewhere; the order of code points is the order of either's code units. }
+Function TextOf( Const Codes: Array Of Integer ): string;
+  Var
+    I: Integer;
+  Begin
+    Result := '';
+    For I := 0 To High( Codes ) Do
+      {$IFDEF UNICODE}
+      Result := Result + Char( Codes[ I ] );
+      {$ELSE}
+      If Codes[ I ] < $80 Then
+        Result := Result + Char( Codes[ I ] )
+      Else If Codes[ I ] < $800 Then
+        Result := Result + Char( $C0 Or ( Codes[ I ] Shr 6 ) ) + Char( $80 Or ( Codes[ I ] And $3F ) )
+      Else
+        Result := Result + Char( $E0 Or ( Codes[ I ] Shr 12 ) ) + Char( $80 Or ( ( Codes[ I ] Shr 6 ) And $3F ) )
+                  + Char( $80 Or ( Codes[ I ] And $3F ) );
+      {$ENDIF}
+  End;
+
+{ Text beyond ASCII keeps its characters: U+00E9, U+30BE and U+30E4 stay three items, after the
+  ASCII ones, in that order (a conversion to a single-byte code page would merge them into '?' or
+  reorder them). Without case, only ASCII letters are folded. }
+Procedure CheckTexts;
+  Var
+    Texts: TSortedTextList;
+    Caseless: TSortedCaselessList;
+    Wanted: Array[ 0 .. 4 ] Of string;
+    I: Integer;
+  Begin
+    Wanted[ 0 ] := 'e';
+    Wanted[ 1 ] := 'z';
+    Wanted[ 2 ] := TextOf( [ $E9 ] );
+    Wanted[ 3 ] := TextOf( [ $30BE ] );
+    Wanted[ 4 ] := TextOf( [ $30E4 ] );
+    Texts := TSortedTextList.Create;
+    Try
+      CheckInt( 'SortedTexts', 0, 'AddItems', Texts.AddItems( [ Wanted[ 4 ], Wanted[ 1 ], Wanted[ 2 ], Wanted[ 3 ], Wanted[ 0 ] ] ), 5 );
+      For I := 4 Downto 0 Do
+        Texts.Add( Wanted[ I ] );
+      CheckInt( 'SortedTexts', 0, 'Count', Texts.Count, 10 );
+      For I := 0 To 9 Do
+        If Texts[ I ] <> Wanted[ I Div 2 ] Then
+          Fail( 'SortedTexts', 0, 'item ' + IntToStr( I ) + ' is not the text of key ' + IntToStr( I Div 2 ) );
+      For I := 0 To 4 Do
+        CheckInt( 'SortedTexts', 0, 'IndexOf( key ' + IntToStr( I ) + ' )', Texts.IndexOf( Wanted[ I ] ), 2 * I );
+    Finally
+      Texts.Free;
+    End;
+    Caseless := TSortedCaselessList.Create;
+    Try
+      CheckInt( 'SortedCaseless', 0, 'Add( abc )', Caseless.Add( 'abc' ), 0 );
+      CheckInt( 'SortedCaseless', 0, 'Add( ABC ), equal to abc', Caseless.Add( 'ABC' ), 0 );
+      CheckInt( 'SortedCaseless', 0, 'Add( U+00C9 )', Caseless.Add( TextOf( [ $C9 ] ) ), 1 );
+      CheckInt( 'SortedCaseless', 0, 'Add( U+00E9 ), not folded', Caseless.Add( Wanted[ 2 ] ), 2 );
+      CheckInt( 'SortedCaseless', 0, 'IndexOf( aBc )', Caseless.IndexOf( 'aBc' ), 0 );
+      CheckInt( 'SortedCaseless', 0, 'Count', Caseless.Count, 3 );
+      If Caseless[ 0 ] <> 'abc' Then
+        Fail( 'SortedCaseless', 0, 'the first item is ' + Caseless[ 0 ] );
+    Finally
+      Caseless.Free;
+    End;
+  End;
+
+{ Extract takes that very object out unfreed; an equal object that the list does not hold gives nil. }
+Procedure CheckExtract;
+  Var
+    List: TSortedTrackedList;
+    First, Second, Low, Other: TTracked;
+  Begin
+    List := TSortedTrackedList.Create;
+    Try
+      First := TTracked.Create( 2, 1 );
+      Second := TTracked.Create( 2, 2 );
+      Low := TTracked.Create( 1, 3 );
+      Other := TTracked.Create( 2, 9 );
+      List.Add( First );
+      List.Add( Second );
+      List.Add( Low );
+      If List.Extract( Other ) <> Nil Then
+        Fail( 'SortedTracked', 0, 'Extract of an object not in the list gave one' );
+      If List.Extract( Second ) <> Second Then
+        Fail( 'SortedTracked', 0, 'Extract did not give the object back' );
+      CheckInt( 'SortedTracked', 0, 'Count after Extract', List.Count, 2 );
+      If ( List[ 0 ] <> Low ) Or ( List[ 1 ] <> First ) Then
+        Fail( 'SortedTracked', 0, 'Extract took the wrong object' );
+      CheckInt( 'SortedTracked', 0, 'the live objects after Extract', TrackedLive, 4 );
+      Second.Free;
+      Other.Free;
+    Finally
+      List.Free;
+    End;
+    CheckInt( 'SortedTracked', 0, 'the objects left after Extract', TrackedLive, 0 );
+  End;
+
+{$IFNDEF TVK_NOENUMERATOR}
+{ for ... in visits the items in index order, none of an empty list. }
+Procedure CheckEnumerator;
+  Var
+    Ints: TSortedIntList;
+    Texts: TSortedTextList;
+    Item, I: Integer;
+    Text: string;
+  Begin
+    Ints := TSortedIntList.Create;
+    Texts := TSortedTextList.Create;
+    Try
+      I := 0;
+      For Item In Ints Do
+        Inc( I );
+      CheckInt( 'SortedInts', 0, 'items of an empty list visited', I, 0 );
+      Ints.AddItems( [ 5, 3, 9, 3, 1 ] );
+      For Item In Ints Do Begin
+        CheckInt( 'SortedInts', 0, 'item ' + IntToStr( I ) + ' of for ... in', Item, Ints[ I ] );
+        Inc( I );
+      End;
+      CheckInt( 'SortedInts', 0, 'items visited', I, 5 );
+      Texts.AddItems( [ 'b', 'c', 'a' ] );
+      I := 0;
+      For Text In Texts Do Begin
+        If Text <> Texts[ I ] Then
+          Fail( 'SortedTexts', 0, 'item ' + IntToStr( I ) + ' of for ... in is ' + Text );
+        Inc( I );
+      End;
+      CheckInt( 'SortedTexts', 0, 'items visited', I, 3 );
+    Finally
+      Ints.Free;
+      Texts.Free;
+    End;
+  End;
+{$ENDIF}
+
 Var
   Subject: TSubject;
 Begin
@@ -700,4 +1008,13 @@ Begin
   End;
   CheckInt( 'SortedTracked', 0, 'the objects left after the list was freed', TrackedLive, 0 );
   CheckCompareProperty;
+  CheckOddSizes;
+  CheckEqualButDifferent;
+  CheckChaos;
+  CheckTexts;
+  CheckExtract;
+  {$IFNDEF TVK_NOENUMERATOR}
+  CheckEnumerator;
+  {$ENDIF}
+  WriteLn( 'sizes, equal items, a comparison that is no order, text, Extract and for ... in checked' );
 End.
