@@ -45,7 +45,7 @@ Type
     Function Range( Low: Integer; LowAbove: Boolean; High: Integer; HighAbove: Boolean;
                     Out FirstIndex: Integer ): Integer; virtual; abstract;
     { '' when for ... in visits what Keys and Values give, else what differed. }
-    Function Walk: AnsiString; virtual; abstract;
+    Function Walk: String; virtual; abstract;
     { The objects that exist and must be the map's, or -1 where the values are no objects. }
     Function Live: Integer; virtual;
   End;
@@ -99,6 +99,10 @@ Var
   { The names converted once: a conversion to UnicodeString at every step would make the run
     many times slower. }
   MapNames, MapNamesAbove: Array[ 0 .. 999 ] Of TMapString;
+Const
+  { The default key, typed: a literal '' beside an AnsiString is converted from UnicodeString in
+    DelphiUnicode mode. }
+  NoMapString: TMapString = '';
 Procedure MakeMapNames;
   Var
     I: Integer;
@@ -115,10 +119,16 @@ Function StrKey( N: Integer; Above: Boolean ): TMapString;
     Else
       Result := MapNames[ N ];
   End;
+{ The number of a key that StrKey gave; an exception for any other string. Each test stands alone,
+  as the program also runs with complete Boolean evaluation. }
 Function StrKeyNum( Const K: TMapString ): Integer;
   Begin
+    If Length( K ) < 3 Then
+      Raise Exception.Create( 'a damaged key' );
     Result := 100 * ( Ord( K[ 1 ] ) - Ord( '0' ) ) + 10 * ( Ord( K[ 2 ] ) - Ord( '0' ) ) + Ord( K[ 3 ] ) - Ord( '0' );
-    If ( Result < 0 ) Or ( Result > 999 ) Or ( MapNames[ Result ] <> K ) Then
+    If ( Result < 0 ) Or ( Result > 999 ) Then
+      Raise Exception.Create( 'a damaged key' );
+    If MapNames[ Result ] <> K Then
       Raise Exception.Create( 'a damaged key' );
   End;
 Function NewStrMap: TSortedStrMap;
@@ -137,7 +147,7 @@ Function RecKeyNum( K: Int64 ): Integer;
   End;
 Function RecNumber( Const Rec: TRec ): Integer;
   Begin
-    If ( Rec.Key = 0 ) And ( Rec.Name = '' ) And ( Rec.Serial = 0 ) And ( Rec.Weight = 0 ) Then
+    If ( Rec.Key = 0 ) And ( Length( Rec.Name ) = 0 ) And ( Rec.Serial = 0 ) And ( Rec.Weight = 0 ) Then
       Result := -1
     Else If ( Rec.Name <> NameOf( Rec.Key ) ) Or ( Rec.Weight <> Rec.Key / 4 ) Then
       Raise Exception.Create( 'a damaged record value' )
@@ -150,6 +160,8 @@ Function NewRecMap: TSortedRecMap;
   End;
 
 { AnsiString keys by their bytes, object values that the map owns. }
+Const
+  NoName: TName = '';
 Function TrackedKey( N: Integer; Above: Boolean ): TName;
   Begin
     Result := NameOf( N );
@@ -208,7 +220,7 @@ Function NewBulkMap: TSortedBulkMap;
 {$DEFINE PAIRCLASS:=TSortedStrMapPair}
 {$DEFINE NEWMAP:=NewStrMap}
 {$DEFINE KEYTYPE:=TMapString}
-{$DEFINE KEYDEFAULT:=''}
+{$DEFINE KEYDEFAULT:=NoMapString}
 {$DEFINE KEYFN:=StrKey}
 {$DEFINE KEYNUM:=StrKeyNum}
 {$I SortedMapSubject.inc}
@@ -231,7 +243,7 @@ Function NewBulkMap: TSortedBulkMap;
 {$DEFINE PAIRCLASS:=TSortedTrackedMapPair}
 {$DEFINE NEWMAP:=NewTrackedMap}
 {$DEFINE KEYTYPE:=TName}
-{$DEFINE KEYDEFAULT:=''}
+{$DEFINE KEYDEFAULT:=NoName}
 {$DEFINE VALUETYPE:=TTracked}
 {$DEFINE KEYFN:=TrackedKey}
 {$DEFINE KEYNUM:=TrackedKeyNum}
@@ -259,14 +271,15 @@ Function NewBulkMap: TSortedBulkMap;
   runs add mostly during the first Stretch steps, remove mostly during the next ones, and so on.
   The whole contents are compared after each step while the map holds few entries, and after
   every CheckEvery-th step otherwise. }
-Procedure Run( Const Name: AnsiString; Subject: TSubject; KeyRange, Steps, Stretch, CheckEvery: Integer );
+Procedure Run( Const Name: String; Subject: TSubject; KeyRange, Steps, Stretch, CheckEvery: Integer );
   Var
     Peer: TPeerMap;
     { The peer's keys and values in key order, N of them. }
     Keys, Vals: Array Of Integer;
-    N, Step, Op, Key, Key2, V, Serial, Pick, Id, PeerId, Actual, Expected, FirstIndex, Below, Place: Integer;
+    N, Step, Op, Key, Key2, V, Serial, Pick, Id, PeerId, Actual, Expected, FirstIndex, Below, Place,
+      Given: Integer;
     Above, Above2, Present, Answer, Growing: Boolean;
-    Raised, Want, What: AnsiString;
+    Raised, Want, What: String;
 
   Procedure Snapshot;
     Var
@@ -282,23 +295,30 @@ Procedure Run( Const Name: AnsiString; Subject: TSubject; KeyRange, Steps, Stret
       End;
     End;
 
-  { The number of peer keys before the probe (Key, Above), and of those at most the probe. }
+  { The number of peer keys before the probe (Key, Above), and of those at most the probe. Keys
+    is read only below N, with complete Boolean evaluation too. }
   Function CountBelow( K: Integer; A: Boolean ): Integer;
     Begin
       Result := 0;
-      While ( Result < N ) And ( ( Keys[ Result ] < K ) Or ( A And ( Keys[ Result ] = K ) ) ) Do
+      While Result < N Do Begin
+        If ( Keys[ Result ] > K ) Or ( ( Keys[ Result ] = K ) And Not A ) Then
+          Break;
         Inc( Result );
+      End;
     End;
   Function CountAtMost( K: Integer ): Integer;
     Begin
       Result := 0;
-      While ( Result < N ) And ( Keys[ Result ] <= K ) Do
+      While Result < N Do Begin
+        If Keys[ Result ] > K Then
+          Break;
         Inc( Result );
+      End;
     End;
 
-  Function Probe( K: Integer; A: Boolean ): AnsiString;
+  Function Probe( K: Integer; A: Boolean ): String;
     Begin
-      Result := IntToStr( K );
+      Result := Num( K );
       If A Then
         Result := Result + '+';
     End;
@@ -313,14 +333,14 @@ Procedure Run( Const Name: AnsiString; Subject: TSubject; KeyRange, Steps, Stret
       { The messages are built only when a number differs: this runs for every entry. }
       For J := 0 To N - 1 Do Begin
         If Subject.KeyAt( J ) <> Keys[ J ] Then
-          CheckInt( Name, Step, 'Keys[ ' + IntToStr( J ) + ' ]', Subject.KeyAt( J ), Keys[ J ] );
+          CheckInt( Name, Step, 'Keys[ ' + Num( J ) + ' ]', Subject.KeyAt( J ), Keys[ J ] );
         If Subject.ValueAt( J ) <> Vals[ J ] Then
-          CheckInt( Name, Step, 'Values[ ' + IntToStr( J ) + ' ]', Subject.ValueAt( J ), Vals[ J ] );
+          CheckInt( Name, Step, 'Values[ ' + Num( J ) + ' ]', Subject.ValueAt( J ), Vals[ J ] );
       End; { For }
       { Backwards too, which reads the leaves in the other direction. }
       For J := N - 1 Downto 0 Do
         If Subject.KeyAt( J ) <> Keys[ J ] Then
-          CheckInt( Name, Step, 'Keys[ ' + IntToStr( J ) + ' ] read backwards', Subject.KeyAt( J ), Keys[ J ] );
+          CheckInt( Name, Step, 'Keys[ ' + Num( J ) + ' ] read backwards', Subject.KeyAt( J ), Keys[ J ] );
       What := Subject.Walk;
       If What <> '' Then
         Fail( Name, Step, What );
@@ -328,8 +348,9 @@ Procedure Run( Const Name: AnsiString; Subject: TSubject; KeyRange, Steps, Stret
 
   Begin
     { An operation count on the command line runs fewer steps. }
-    If ( ParamCount >= 1 ) And ( StrToInt( ParamStr( 1 ) ) < Steps ) Then
-      Steps := StrToInt( ParamStr( 1 ) );
+    Given := OperationCount( Steps );
+    If Given < Steps Then
+      Steps := Given;
     Peer := TPeerMap.Create;
     Keys := Nil;
     Vals := Nil;
@@ -382,7 +403,7 @@ Procedure Run( Const Name: AnsiString; Subject: TSubject; KeyRange, Steps, Stret
           Else If ( Op < 400 ) Or ( ( Op >= 680 ) And ( Op < 740 ) ) Then Begin
             Answer := Subject.Remove( Key );
             If Answer <> Present Then
-              Fail( Name, Step, 'Remove( ' + IntToStr( Key ) + ' ) gave ' + BoolToStr( Answer, True ) );
+              Fail( Name, Step, 'Remove( ' + Num( Key ) + ' ) gave ' + String( BoolToStr( Answer, True ) ) );
             If Present Then
               Peer.Remove( Key );
           End
@@ -404,16 +425,16 @@ Procedure Run( Const Name: AnsiString; Subject: TSubject; KeyRange, Steps, Stret
           Else If Op < 630 Then Begin
             Answer := Subject.TryGetValue( Key, Id );
             If Answer <> Present Then
-              Fail( Name, Step, 'TryGetValue( ' + IntToStr( Key ) + ' ) gave ' + BoolToStr( Answer, True ) );
-            CheckInt( Name, Step, 'the value of TryGetValue( ' + IntToStr( Key ) + ' )', Id, PeerId );
+              Fail( Name, Step, 'TryGetValue( ' + Num( Key ) + ' ) gave ' + String( BoolToStr( Answer, True ) ) );
+            CheckInt( Name, Step, 'the value of TryGetValue( ' + Num( Key ) + ' )', Id, PeerId );
           End
           Else If Op < 660 Then Begin
             Answer := Subject.ContainsKey( Key );
             If Answer <> Present Then
-              Fail( Name, Step, 'ContainsKey( ' + IntToStr( Key ) + ' ) gave ' + BoolToStr( Answer, True ) );
+              Fail( Name, Step, 'ContainsKey( ' + Num( Key ) + ' ) gave ' + String( BoolToStr( Answer, True ) ) );
           End
           Else If Op < 680 Then
-            CheckInt( Name, Step, 'Items[ ' + IntToStr( Key ) + ' ]', Subject.GetItem( Key ), PeerId )
+            CheckInt( Name, Step, 'Items[ ' + Num( Key ) + ' ]', Subject.GetItem( Key ), PeerId )
           Else If Op < 780 Then Begin
             { Floor and Ceiling of a key that may be there, or of a probe between two keys. }
             If Op Mod 2 = 0 Then Begin
@@ -435,7 +456,7 @@ Procedure Run( Const Name: AnsiString; Subject: TSubject; KeyRange, Steps, Stret
               What := 'Ceiling';
             End;
             If Answer <> ( Expected <> -2 ) Then
-              Fail( Name, Step, What + '( ' + Probe( Key, Above ) + ' ) gave ' + BoolToStr( Answer, True ) );
+              Fail( Name, Step, What + '( ' + Probe( Key, Above ) + ' ) gave ' + String( BoolToStr( Answer, True ) ) );
             CheckInt( Name, Step, 'the key of ' + What + '( ' + Probe( Key, Above ) + ' )', Actual, Expected );
           End
           Else If Op < 840 Then Begin
@@ -485,9 +506,9 @@ Procedure Run( Const Name: AnsiString; Subject: TSubject; KeyRange, Steps, Stret
             Else
               Actual := Subject.ValueAt( Pick );
             If Op Mod 2 = 0 Then
-              CheckInt( Name, Step, 'Keys[ ' + IntToStr( Pick ) + ' ]', Actual, Keys[ Pick ] )
+              CheckInt( Name, Step, 'Keys[ ' + Num( Pick ) + ' ]', Actual, Keys[ Pick ] )
             Else
-              CheckInt( Name, Step, 'Values[ ' + IntToStr( Pick ) + ' ]', Actual, Vals[ Pick ] );
+              CheckInt( Name, Step, 'Values[ ' + Num( Pick ) + ' ]', Actual, Vals[ Pick ] );
           End
           Else If ( Op < 999 ) Or ( V Mod 4 <> 0 ) Then Begin
             What := Subject.Walk;
@@ -504,11 +525,11 @@ Procedure Run( Const Name: AnsiString; Subject: TSubject; KeyRange, Steps, Stret
         End;
         If Want = '' Then Begin
           If Raised <> '' Then
-            Fail( Name, Step, 'raised ' + Raised + ' (operation ' + IntToStr( Op ) + ')' );
+            Fail( Name, Step, 'raised ' + Raised + ' (operation ' + Num( Op ) + ')' );
         End
         Else If ( Pos( 'EListError: ', Raised ) <> 1 ) Or ( Pos( Want, Raised ) = 0 ) Then
           Fail( Name, Step, 'raised "' + Raised + '", expected EListError with "' + Want + '" (operation '
-                            + IntToStr( Op ) + ')' );
+                            + Num( Op ) + ')' );
         Snapshot;
         If ( N <= 64 ) Or ( Step Mod CheckEvery = 0 ) Then
           CheckContents
@@ -543,7 +564,7 @@ Procedure CheckCharacterOrder;
         Map.Add( Added[ I ], I );
       CheckInt( 'SortedStrMaps', 0, 'the count of keys that differ in one character', Map.Count, Length( Added ) );
       For I := 0 To High( InOrder ) Do
-        CheckInt( 'SortedStrMaps', 0, 'the key at ' + IntToStr( I ) + ' in character order', Map.Values[ I ],
+        CheckInt( 'SortedStrMaps', 0, 'the key at ' + Num( I ) + ' in character order', Map.Values[ I ],
                   InOrder[ I ] );
       CheckInt( 'SortedStrMaps', 0, 'CompareChars of a string and its start', CompareChars( Added[ 4 ], Added[ 1 ] ), 1 );
     Finally
@@ -555,7 +576,7 @@ Procedure CheckCharacterOrder;
 Procedure CheckCompareProperty;
   Var
     Map: TSortedRecMap;
-    Raised: AnsiString;
+    Raised: String;
   Begin
     Raised := '';
     Try
@@ -599,10 +620,13 @@ Procedure CheckAscending;
         Map.Add( I, MakeBulk( I Mod 1000, I Div 1000 + 1 ) );
       For I := 0 To Steps - 1 Do
         If ( Map.Keys[ I ] <> I ) Or ( BulkNumber( Map.Values[ I ] ) <> I + 1000 ) Or ( Map.IndexOf( I ) <> I ) Then
-          Fail( 'SortedBulkMaps', I, 'the map built in ascending order differs at index ' + IntToStr( I ) );
+          Fail( 'SortedBulkMaps', I, 'the map built in ascending order differs at index ' + Num( I ) );
       For I := Steps - 1 Downto 0 Do
-        If Not Map.Remove( I ) Or ( Map.Count <> I ) Or ( ( I > 0 ) And ( Map.Last <> I - 1 ) ) Then
-          Fail( 'SortedBulkMaps', I, 'removing key ' + IntToStr( I ) + ' from the end' );
+        If Not Map.Remove( I ) Or ( Map.Count <> I ) Then
+          Fail( 'SortedBulkMaps', I, 'removing key ' + Num( I ) + ' from the end' )
+        Else If I > 0 Then
+          If Map.Last <> I - 1 Then
+            Fail( 'SortedBulkMaps', I, 'removing key ' + Num( I ) + ' from the end left Last ' + Num( Map.Last ) );
     Finally
       Map.Free;
     End;
