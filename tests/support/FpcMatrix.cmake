@@ -17,10 +17,8 @@ set(TARVICK_FPC_SWITCHES default RQ B)
 # reported as skipped with the reasons of every line that matches it and its failure; once it
 # passes, it fails until its lines here are removed.
 set(TARVICK_MATRIX_PENDING
-  "Containers[.]sorted_list[.].* | templates/sorted_list.tpl has hints (Local variables Sorted, Spare and Places of a managed type do not seem to be initialized), and SortedListPeerTest.pas has its own (parameters Serial and FirstSerial not used, Names, Recs and Objects not initialized)"
-  "Containers[.]sorted_list[.].*[.]B | SortedListPeerTest.pas relies on short-circuit evaluation: with {$B+} it calls BinarySearch of an empty TList (Peer.Count > 0 And Peer.BinarySearch), an access violation"
   "Containers[.]hash_map[.].* | HashMapPeerTest.pas has hints (parameters Spelling and Serial not used, Seen not initialized)"
-  "Containers[.](sorted_list|hash_map)[.]delphiunicode[.].* | the peer programs convert implicitly between AnsiString, ShortString and UnicodeString (warnings in -Mdelphiunicode)")
+  "Containers[.]hash_map[.]delphiunicode[.].* | the peer programs convert implicitly between AnsiString, ShortString and UnicodeString (warnings in -Mdelphiunicode)")
 
 # The i386 compiler: TARVICK_PPC386_DIR of the cache or the environment (scripts/test.sh exports
 # it), or the folder that tarvick_fpc_i386_dir of scripts/deps.sh unpacks it into. Configuring

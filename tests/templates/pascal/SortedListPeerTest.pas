@@ -23,9 +23,11 @@ Type
   { One generated list, seen through keys and serials. }
   TSubject = Class
   Public
-    Function Add( Key, Serial: Integer ): Integer; virtual; abstract;
-    { AddItems of the items of Keys, whose serials count up from FirstSerial. }
-    Function AddItems( Const Keys: Array Of Integer; FirstSerial: Integer ): Integer; virtual; abstract;
+    { Add of the item of the peer value Value: its key is Value Mod 1000, its serial Value Div 1000
+      (a subject whose items carry no serial leaves it out). }
+    Function Add( Value: Integer ): Integer; virtual; abstract;
+    { AddItems of the items of the peer values Values, in this order. }
+    Function AddItems( Const Values: Array Of Integer ): Integer; virtual; abstract;
     Function Find( Key: Integer; Out Index: Integer ): Boolean; virtual; abstract;
     Function IndexOf( Key: Integer ): Integer; virtual; abstract;
     Procedure Delete( Index: Integer ); virtual; abstract;
@@ -45,8 +47,8 @@ Type
     List: TSortedIntList;
     Constructor Create;
     Destructor Destroy; override;
-    Function Add( Key, Serial: Integer ): Integer; override;
-    Function AddItems( Const Keys: Array Of Integer; FirstSerial: Integer ): Integer; override;
+    Function Add( Value: Integer ): Integer; override;
+    Function AddItems( Const Values: Array Of Integer ): Integer; override;
     Function Find( Key: Integer; Out Index: Integer ): Boolean; override;
     Function IndexOf( Key: Integer ): Integer; override;
     Procedure Delete( Index: Integer ); override;
@@ -63,8 +65,8 @@ Type
     List: TSortedNameList;
     Constructor Create;
     Destructor Destroy; override;
-    Function Add( Key, Serial: Integer ): Integer; override;
-    Function AddItems( Const Keys: Array Of Integer; FirstSerial: Integer ): Integer; override;
+    Function Add( Value: Integer ): Integer; override;
+    Function AddItems( Const Values: Array Of Integer ): Integer; override;
     Function Find( Key: Integer; Out Index: Integer ): Boolean; override;
     Function IndexOf( Key: Integer ): Integer; override;
     Procedure Delete( Index: Integer ); override;
@@ -81,8 +83,8 @@ Type
     List: TSortedRecList;
     Constructor Create;
     Destructor Destroy; override;
-    Function Add( Key, Serial: Integer ): Integer; override;
-    Function AddItems( Const Keys: Array Of Integer; FirstSerial: Integer ): Integer; override;
+    Function Add( Value: Integer ): Integer; override;
+    Function AddItems( Const Values: Array Of Integer ): Integer; override;
     Function Find( Key: Integer; Out Index: Integer ): Boolean; override;
     Function IndexOf( Key: Integer ): Integer; override;
     Procedure Delete( Index: Integer ); override;
@@ -99,8 +101,8 @@ Type
     List: TSortedTrackedList;
     Constructor Create;
     Destructor Destroy; override;
-    Function Add( Key, Serial: Integer ): Integer; override;
-    Function AddItems( Const Keys: Array Of Integer; FirstSerial: Integer ): Integer; override;
+    Function Add( Value: Integer ): Integer; override;
+    Function AddItems( Const Values: Array Of Integer ): Integer; override;
     Function Find( Key: Integer; Out Index: Integer ): Boolean; override;
     Function IndexOf( Key: Integer ): Integer; override;
     Procedure Delete( Index: Integer ); override;
@@ -132,12 +134,19 @@ Destructor TIntSubject.Destroy;
     List.Free;
     inherited Destroy;
   End;
-Function TIntSubject.Add( Key, Serial: Integer ): Integer;
+Function TIntSubject.Add( Value: Integer ): Integer;
   Begin
-    Result := List.Add( Key );
+    Result := List.Add( Value Mod 1000 );
   End;
-Function TIntSubject.AddItems( Const Keys: Array Of Integer; FirstSerial: Integer ): Integer;
+Function TIntSubject.AddItems( Const Values: Array Of Integer ): Integer;
+  Var
+    Keys: Array Of Integer;
+    I: Integer;
   Begin
+    Keys := Nil;
+    SetLength( Keys, Length( Values ) );
+    For I := 0 To High( Values ) Do
+      Keys[ I ] := Values[ I ] Mod 1000;
     Result := List.AddItems( Keys );
   End;
 Function TIntSubject.Find( Key: Integer; Out Index: Integer ): Boolean;
@@ -188,18 +197,19 @@ Destructor TNameSubject.Destroy;
     List.Free;
     inherited Destroy;
   End;
-Function TNameSubject.Add( Key, Serial: Integer ): Integer;
+Function TNameSubject.Add( Value: Integer ): Integer;
   Begin
-    Result := List.Add( NameOf( Key ) );
+    Result := List.Add( NameOf( Value Mod 1000 ) );
   End;
-Function TNameSubject.AddItems( Const Keys: Array Of Integer; FirstSerial: Integer ): Integer;
+Function TNameSubject.AddItems( Const Values: Array Of Integer ): Integer;
   Var
     Names: Array Of TName;
     I: Integer;
   Begin
-    SetLength( Names, Length( Keys ) );
-    For I := 0 To High( Keys ) Do
-      Names[ I ] := NameOf( Keys[ I ] );
+    Names := Nil;
+    SetLength( Names, Length( Values ) );
+    For I := 0 To High( Values ) Do
+      Names[ I ] := NameOf( Values[ I ] Mod 1000 );
     Result := List.AddItems( Names );
   End;
 Function TNameSubject.Find( Key: Integer; Out Index: Integer ): Boolean;
@@ -229,7 +239,7 @@ Function TNameSubject.ValueAt( Index: Integer ): Integer;
     Name := List[ Index ];
     Result := KeyOfName( Name );
     If Name <> NameOf( Result ) Then
-      Raise Exception.Create( 'item ' + IntToStr( Index ) + ' is the damaged name ' + Name );
+      Raise Exception.Create( AnsiString( 'item ' + Num( Index ) + ' is the damaged name ' + String( Name ) ) );
   End;
 Procedure TNameSubject.SetDuplicates( Policy: TDuplicates );
   Begin
@@ -255,18 +265,19 @@ Destructor TRecSubject.Destroy;
     List.Free;
     inherited Destroy;
   End;
-Function TRecSubject.Add( Key, Serial: Integer ): Integer;
+Function TRecSubject.Add( Value: Integer ): Integer;
   Begin
-    Result := List.Add( MakeRec( Key, Serial ) );
+    Result := List.Add( MakeRec( Value Mod 1000, Value Div 1000 ) );
   End;
-Function TRecSubject.AddItems( Const Keys: Array Of Integer; FirstSerial: Integer ): Integer;
+Function TRecSubject.AddItems( Const Values: Array Of Integer ): Integer;
   Var
     Recs: Array Of TRec;
     I: Integer;
   Begin
-    SetLength( Recs, Length( Keys ) );
-    For I := 0 To High( Keys ) Do
-      Recs[ I ] := MakeRec( Keys[ I ], FirstSerial + I );
+    Recs := Nil;
+    SetLength( Recs, Length( Values ) );
+    For I := 0 To High( Values ) Do
+      Recs[ I ] := MakeRec( Values[ I ] Mod 1000, Values[ I ] Div 1000 );
     Result := List.AddItems( Recs );
   End;
 Function TRecSubject.Find( Key: Integer; Out Index: Integer ): Boolean;
@@ -295,7 +306,7 @@ Function TRecSubject.ValueAt( Index: Integer ): Integer;
   Begin
     Rec := List[ Index ];
     If ( Rec.Name <> NameOf( Rec.Key ) ) Or ( Rec.Weight <> Rec.Key / 4 ) Then
-      Raise Exception.Create( 'item ' + IntToStr( Index ) + ' is a damaged record' );
+      Raise Exception.Create( AnsiString( 'item ' + Num( Index ) + ' is a damaged record' ) );
     Result := Rec.Key + 1000 * Rec.Serial;
   End;
 Procedure TRecSubject.SetDuplicates( Policy: TDuplicates );
@@ -322,11 +333,11 @@ Destructor TTrackedSubject.Destroy;
     List.Free;
     inherited Destroy;
   End;
-Function TTrackedSubject.Add( Key, Serial: Integer ): Integer;
+Function TTrackedSubject.Add( Value: Integer ): Integer;
   Var
     Item: TTracked;
   Begin
-    Item := TTracked.Create( Key, Serial );
+    Item := TTracked.Create( Value Mod 1000, Value Div 1000 );
     Try
       Result := List.Add( Item );
     Except
@@ -340,14 +351,15 @@ Function TTrackedSubject.Add( Key, Serial: Integer ): Integer;
 { The objects that AddItems does not take stay ours: it hands back the ones it left out, which
   are freed here (a wrong or missing one shows in the live count and in heaptrc's report), and all
   of them when it raises. }
-Function TTrackedSubject.AddItems( Const Keys: Array Of Integer; FirstSerial: Integer ): Integer;
+Function TTrackedSubject.AddItems( Const Values: Array Of Integer ): Integer;
   Var
     Objects, LeftOut: TSortedTrackedListItems;
     I: Integer;
   Begin
-    SetLength( Objects, Length( Keys ) );
-    For I := 0 To High( Keys ) Do
-      Objects[ I ] := TTracked.Create( Keys[ I ], FirstSerial + I );
+    Objects := Nil;
+    SetLength( Objects, Length( Values ) );
+    For I := 0 To High( Values ) Do
+      Objects[ I ] := TTracked.Create( Values[ I ] Mod 1000, Values[ I ] Div 1000 );
     Try
       Result := List.AddItems( Objects, LeftOut );
     Except
@@ -356,8 +368,8 @@ Function TTrackedSubject.AddItems( Const Keys: Array Of Integer; FirstSerial: In
       Raise;
     End;
     If Length( LeftOut ) <> Length( Objects ) - Result Then
-      Fail( 'SortedTracked', 0, 'AddItems added ' + IntToStr( Result ) + ' of ' + IntToStr( Length( Objects ) )
-                                + ' and left out ' + IntToStr( Length( LeftOut ) ) );
+      Fail( 'SortedTracked', 0, 'AddItems added ' + Num( Result ) + ' of ' + Num( Length( Objects ) )
+                                + ' and left out ' + Num( Length( LeftOut ) ) );
     For I := 0 To High( LeftOut ) Do
       LeftOut[ I ].Free;
   End;
@@ -422,23 +434,23 @@ Function CompareKeys( Constref A, B: Integer ): Integer;
   End;
 
 Const
-  PolicyNames: Array[ TDuplicates ] Of AnsiString = ( 'dupIgnore', 'dupAccept', 'dupError' );
+  PolicyNames: Array[ TDuplicates ] Of String = ( 'dupIgnore', 'dupAccept', 'dupError' );
 
 { Runs Steps random operations on Subject and on a peer list; WithSerial says whether the
   subject's values carry the serial. The subject starts with the policy Policy. }
-Procedure Run( Const Name: AnsiString; Subject: TSubject; WithSerial: Boolean; Policy: TDuplicates;
+Procedure Run( Const Name: String; Subject: TSubject; WithSerial: Boolean; Policy: TDuplicates;
                Steps: Integer );
   Var
     Peer: TPeerList;
     Step, Op, Key, Serial, Pick, NewCapacity, I, Lo, Hi, Expected, Actual, Size: Integer;
     Found, ActualFound, Repeated: Boolean;
-    Batch: Array Of Integer;
+    Batch, Values: Array Of Integer;
     InBatch: Array[ 0 .. KeyRange - 1 ] Of Boolean;
     At: SizeInt;
-    Raised, Want: AnsiString;
+    Raised, Want: String;
     Comparison: TPeerComparison;
 
-  Procedure CheckRaised( Const Fragment: AnsiString );
+  Procedure CheckRaised( Const Fragment: String );
     Begin
       If Fragment = '' Then Begin
         If Raised <> '' Then
@@ -448,14 +460,27 @@ Procedure Run( Const Name: AnsiString; Subject: TSubject; WithSerial: Boolean; P
         Fail( Name, Step, 'raised "' + Raised + '", expected EListError with "' + Fragment + '"' );
     End;
 
+  { The key of the peer's item at Index; below every key before the first item and above every
+    key after the last, so that the scans stop at the ends without reading beyond them (whether
+    or not Boolean evaluation is short-circuit). }
+  Function PeerKey( Index: Integer ): Integer;
+    Begin
+      If Index < 0 Then
+        Result := -MaxInt
+      Else If Index >= Peer.Count Then
+        Result := MaxInt
+      Else
+        Result := Peer[ Index ] Mod 1000;
+    End;
+
   { Where the peer inserts Key: after the items equal to it. }
   Function PeerPlace( Key: Integer; Out Present: Boolean ): Integer;
     Begin
       Result := 0;
-      While ( Result < Peer.Count ) And ( Peer[ Result ] Mod 1000 < Key ) Do
+      While PeerKey( Result ) < Key Do
         Inc( Result );
-      Present := ( Result < Peer.Count ) And ( Peer[ Result ] Mod 1000 = Key );
-      While ( Result < Peer.Count ) And ( Peer[ Result ] Mod 1000 = Key ) Do
+      Present := PeerKey( Result ) = Key;
+      While PeerKey( Result ) = Key Do
         Inc( Result );
     End;
 
@@ -511,11 +536,13 @@ Procedure Run( Const Name: AnsiString; Subject: TSubject; WithSerial: Boolean; P
           Wanted := Wanted Mod 1000;
         { The message is built only when the item differs: this runs for every item at every step. }
         If Subject.ValueAt( J ) <> Wanted Then
-          CheckInt( Name, Step, 'item ' + IntToStr( J ), Subject.ValueAt( J ), Wanted );
+          CheckInt( Name, Step, 'item ' + Num( J ), Subject.ValueAt( J ), Wanted );
       End;
     End;
 
   Begin
+    Batch := Nil;
+    Values := Nil;
     Comparison := {$IFDEF FPC_OBJFPC}@{$ENDIF}CompareKeys;
     Peer := TPeerList.Create( TPeerComparer.Construct( Comparison ) );
     Try
@@ -525,18 +552,20 @@ Procedure Run( Const Name: AnsiString; Subject: TSubject; WithSerial: Boolean; P
         Key := NextRandom( KeyRange );
         { Where Key is, or would go: Lo .. Hi - 1 are the items equal to it. }
         { TList<T>.BinarySearch reads an item even of an empty list. }
-        Found := ( Peer.Count > 0 ) And Peer.BinarySearch( Key, At );
+        Found := False;
+        If Peer.Count > 0 Then
+          Found := Peer.BinarySearch( Key, At );
         If Found Then Begin
           Lo := At;
-          While ( Lo > 0 ) And ( Peer[ Lo - 1 ] Mod 1000 = Key ) Do
+          While PeerKey( Lo - 1 ) = Key Do
             Dec( Lo );
           Hi := At;
-          While ( Hi < Peer.Count ) And ( Peer[ Hi ] Mod 1000 = Key ) Do
+          While PeerKey( Hi ) = Key Do
             Inc( Hi );
         End
         Else Begin
           Lo := 0;
-          While ( Lo < Peer.Count ) And ( Peer[ Lo ] Mod 1000 < Key ) Do
+          While PeerKey( Lo ) < Key Do
             Inc( Lo );
           Hi := Lo;
         End;
@@ -558,43 +587,46 @@ Procedure Run( Const Name: AnsiString; Subject: TSubject; WithSerial: Boolean; P
         Try
           If Op < 420 Then Begin
             Inc( Serial );
-            Actual := Subject.Add( Key, Serial );
+            Actual := Subject.Add( Key + 1000 * Serial );
             If Not Found Or ( Policy = dupAccept ) Then Begin
-              CheckInt( Name, Step, 'Add( ' + IntToStr( Key ) + ' )', Actual, Hi );
+              CheckInt( Name, Step, 'Add( ' + Num( Key ) + ' )', Actual, Hi );
               Peer.Insert( Hi, Key + 1000 * Serial );
             End
             Else If Policy = dupIgnore Then
-              CheckInt( Name, Step, 'Add( ' + IntToStr( Key ) + ' ) of a duplicate', Actual, Lo )
+              CheckInt( Name, Step, 'Add( ' + Num( Key ) + ' ) of a duplicate', Actual, Lo )
             Else
-              Fail( Name, Step, 'Add( ' + IntToStr( Key ) + ' ) of a duplicate under dupError returned '
-                                + IntToStr( Actual ) );
+              Fail( Name, Step, 'Add( ' + Num( Key ) + ' ) of a duplicate under dupError returned '
+                                + Num( Actual ) );
           End
           Else If Op < 450 Then Begin
             { As many single Adds on the peer; under dupError none when one would raise. }
-            Actual := Subject.AddItems( Batch, Serial + 1 );
+            SetLength( Values, Size );
+            For I := 0 To Size - 1 Do
+              Values[ I ] := Batch[ I ] + 1000 * ( Serial + 1 + I );
+            Actual := Subject.AddItems( Values );
             Expected := 0;
             For I := 0 To Size - 1 Do Begin
               Hi := PeerPlace( Batch[ I ], Found );
               If Not Found Or ( Policy = dupAccept ) Then Begin
-                Peer.Insert( Hi, Batch[ I ] + 1000 * ( Serial + 1 + I ) );
+                Peer.Insert( Hi, Values[ I ] );
                 Inc( Expected );
               End;
             End;
             Inc( Serial, Size );
-            CheckInt( Name, Step, 'AddItems of ' + IntToStr( Size ) + ' items', Actual, Expected );
+            CheckInt( Name, Step, 'AddItems of ' + Num( Size ) + ' items', Actual, Expected );
           End
           Else If Op < 600 Then Begin
             ActualFound := Subject.Find( Key, I );
             If ActualFound <> Found Then
-              Fail( Name, Step, 'Find( ' + IntToStr( Key ) + ' ) gave ' + BoolToStr( ActualFound, True ) );
-            CheckInt( Name, Step, 'the index of Find( ' + IntToStr( Key ) + ' )', I, Lo );
+              Fail( Name, Step, 'Find( ' + Num( Key ) + ' ) gave ' + String( BoolToStr( ActualFound, True ) ) );
+            CheckInt( Name, Step, 'the index of Find( ' + Num( Key ) + ' )', I, Lo );
           End
           Else If Op < 700 Then Begin
             If Found Then
               Expected := Lo
             Else
               Expected := -1;
-            CheckInt( Name, Step, 'IndexOf( ' + IntToStr( Key ) + ' )', Subject.IndexOf( Key ), Expected );
+            CheckInt( Name, Step, 'IndexOf( ' + Num( Key ) + ' )', Subject.IndexOf( Key ), Expected );
           End
           Else If Op < 850 Then Begin
             Subject.Delete( Pick );
@@ -607,7 +639,7 @@ Procedure Run( Const Name: AnsiString; Subject: TSubject; WithSerial: Boolean; P
               Expected := Peer[ Pick ];
               If Not WithSerial Then
                 Expected := Expected Mod 1000;
-              CheckInt( Name, Step, 'Items[ ' + IntToStr( Pick ) + ' ]', Actual, Expected );
+              CheckInt( Name, Step, 'Items[ ' + Num( Pick ) + ' ]', Actual, Expected );
             End;
           End
           Else If Op < 950 Then Begin
@@ -627,7 +659,7 @@ Procedure Run( Const Name: AnsiString; Subject: TSubject; WithSerial: Boolean; P
             Raised := Describe( E );
         End;
         If ( Want <> '' ) And ( Raised = '' ) Then
-          Fail( Name, Step, 'raised nothing, expected "' + Want + '" (operation ' + IntToStr( Op )
+          Fail( Name, Step, 'raised nothing, expected "' + Want + '" (operation ' + Num( Op )
                             + ', policy ' + PolicyNames[ Policy ] + ')' );
         CheckRaised( Want );
         CheckContents;
@@ -642,7 +674,7 @@ Procedure Run( Const Name: AnsiString; Subject: TSubject; WithSerial: Boolean; P
 Procedure CheckCompareProperty;
   Var
     List: TSortedRecList;
-    Raised: AnsiString;
+    Raised: String;
   Begin
     Raised := '';
     Try
@@ -689,10 +721,11 @@ Procedure CheckOddSizes;
       CheckInt( 'SortedFloats', 0, 'AddItems( [ 5, 1, 4, 2, 3 ] )', Floats.AddItems( [ 5.0, 1.0, 4.0, 2.0, 3.0 ] ), 5 );
       For I := 0 To 4 Do
         If Floats[ I ] <> I + 1 Then
-          Fail( 'SortedFloats', 0, 'item ' + IntToStr( I ) + ' is ' + FloatToStr( Floats[ I ] ) );
+          Fail( 'SortedFloats', 0, 'item ' + Num( I ) + ' is ' + String( FloatToStr( Floats[ I ] ) ) );
     Finally
       Floats.Free;
     End;
+    Batch := Nil;
     Fives := TSortedFiveList.Create;
     Try
       For I := 0 To High( Seen ) Do
@@ -715,8 +748,8 @@ Procedure CheckOddSizes;
         For I := 1 To Fives.Count - 1 Do
           If ( Fives[ I ].Key < Fives[ I - 1 ].Key )
              Or ( ( Fives[ I ].Key = Fives[ I - 1 ].Key ) And ( Fives[ I ].Tag <> ( Fives[ I - 1 ].Tag + 1 ) Mod 256 ) ) Then
-            Fail( 'SortedFives', Round, 'item ' + IntToStr( I ) + ' (' + IntToStr( Fives[ I ].Key ) + ', '
-                                       + IntToStr( Fives[ I ].Tag ) + ') out of order' );
+            Fail( 'SortedFives', Round, 'item ' + Num( I ) + ' (' + Num( Fives[ I ].Key ) + ', '
+                                       + Num( Fives[ I ].Tag ) + ') out of order' );
       End;
     Finally
       Fives.Free;
@@ -736,6 +769,8 @@ Procedure CheckEqualButDifferent;
     Kind, Round, Size, I, J, Count: Integer;
     Sum, Want: Int64;
   Begin
+    Batch := Nil;
+    Expected := Nil;
     Coarse := TSortedCoarseList.Create;
     Try
       For Kind := 0 To 3 Do
@@ -758,8 +793,11 @@ Procedure CheckEqualButDifferent;
           For I := 0 To Count - 1 Do
             Expected[ I ] := Coarse[ I ];
           For I := 0 To Size - 1 Do Begin
+            { Without relying on short-circuit evaluation: Expected[ -1 ] is never read. }
             J := Count;
-            While ( J > 0 ) And ( Expected[ J - 1 ] Div 16 > Batch[ I ] Div 16 ) Do Begin
+            While J > 0 Do Begin
+              If Expected[ J - 1 ] Div 16 <= Batch[ I ] Div 16 Then
+                Break;
               Expected[ J ] := Expected[ J - 1 ];
               Dec( J );
             End;
@@ -769,8 +807,8 @@ Procedure CheckEqualButDifferent;
           CheckInt( 'SortedCoarse', Kind, 'AddItems', Coarse.AddItems( Batch ), Size );
           CheckInt( 'SortedCoarse', Kind, 'Count', Coarse.Count, Count );
           For I := 0 To Count - 1 Do
-            CheckInt( 'SortedCoarse', Kind, 'item ' + IntToStr( I ) + ' of batch kind ' + IntToStr( Kind )
-                                            + ', round ' + IntToStr( Round ), Coarse[ I ], Expected[ I ] );
+            CheckInt( 'SortedCoarse', Kind, 'item ' + Num( I ) + ' of batch kind ' + Num( Kind )
+                                            + ', round ' + Num( Round ), Coarse[ I ], Expected[ I ] );
         End;
     Finally
       Coarse.Free;
@@ -787,7 +825,7 @@ Procedure CheckEqualButDifferent;
       Sum := Ints[ 0 ];
       For I := 1 To Ints.Count - 1 Do Begin
         If Ints[ I ] < Ints[ I - 1 ] Then
-          Fail( 'SortedInts', 0, 'item ' + IntToStr( I ) + ' out of order after AddItems of 5000' );
+          Fail( 'SortedInts', 0, 'item ' + Num( I ) + ' out of order after AddItems of 5000' );
         Sum := Sum + Ints[ I ];
       End;
       CheckInt( 'SortedInts', 0, 'the sum of the items', Sum, Want );
@@ -806,6 +844,7 @@ Procedure CheckChaos;
     Round, Size, I, Total: Integer;
     Sum, Want: Int64;
   Begin
+    Batch := Nil;
     Chaos := TSortedChaosList.Create;
     Try
       Want := 0;
@@ -874,7 +913,7 @@ Procedure CheckTexts;
     Texts: TSortedTextList;
     Caseless: TSortedCaselessList;
     Wanted: Array[ 0 .. 4 ] Of string;
-    I: Integer;
+    I, First: Integer;
   Begin
     Wanted[ 0 ] := 'e';
     Wanted[ 1 ] := 'z';
@@ -889,9 +928,13 @@ Procedure CheckTexts;
       CheckInt( 'SortedTexts', 0, 'Count', Texts.Count, 10 );
       For I := 0 To 9 Do
         If Texts[ I ] <> Wanted[ I Div 2 ] Then
-          Fail( 'SortedTexts', 0, 'item ' + IntToStr( I ) + ' is not the text of key ' + IntToStr( I Div 2 ) );
-      For I := 0 To 4 Do
-        CheckInt( 'SortedTexts', 0, 'IndexOf( key ' + IntToStr( I ) + ' )', Texts.IndexOf( Wanted[ I ] ), 2 * I );
+          Fail( 'SortedTexts', 0, 'item ' + Num( I ) + ' is not the text of key ' + Num( I Div 2 ) );
+      For I := 0 To 4 Do Begin
+        { The first of its two items, as an Integer: a product handed straight to CheckInt's Int64
+          draws a hint on i386. }
+        First := 2 * I;
+        CheckInt( 'SortedTexts', 0, 'IndexOf( key ' + Num( I ) + ' )', Texts.IndexOf( Wanted[ I ] ), First );
+      End;
     Finally
       Texts.Free;
     End;
@@ -959,7 +1002,7 @@ Procedure CheckEnumerator;
       CheckInt( 'SortedInts', 0, 'items of an empty list visited', I, 0 );
       Ints.AddItems( [ 5, 3, 9, 3, 1 ] );
       For Item In Ints Do Begin
-        CheckInt( 'SortedInts', 0, 'item ' + IntToStr( I ) + ' of for ... in', Item, Ints[ I ] );
+        CheckInt( 'SortedInts', 0, 'item ' + Num( I ) + ' of for ... in', Item, Ints[ I ] );
         Inc( I );
       End;
       CheckInt( 'SortedInts', 0, 'items visited', I, 5 );
@@ -967,7 +1010,7 @@ Procedure CheckEnumerator;
       I := 0;
       For Text In Texts Do Begin
         If Text <> Texts[ I ] Then
-          Fail( 'SortedTexts', 0, 'item ' + IntToStr( I ) + ' of for ... in is ' + Text );
+          Fail( 'SortedTexts', 0, 'item ' + Num( I ) + ' of for ... in is ' + Text );
         Inc( I );
       End;
       CheckInt( 'SortedTexts', 0, 'items visited', I, 3 );
