@@ -174,7 +174,7 @@ Type
 
     Procedure Add( Const Key: <!KEYTYPE>; Const Value: <!VALUETYPE> );
     Procedure AddOrSetValue( Const Key: <!KEYTYPE>; Const Value: <!VALUETYPE> );
-    Function  TryGetValue( Const Key: <!KEYTYPE>; Out Value: <!VALUETYPE> ): Boolean;
+    Function  TryGetValue( Const A: <!KEYTYPE>; Out Value: <!VALUETYPE> ): Boolean;
     Function  ContainsKey( Const Key: <!KEYTYPE> ): Boolean;
     Function  Remove( Const Key: <!KEYTYPE> ): Boolean;
     Procedure Clear;
@@ -285,9 +285,30 @@ Function HashString( Const S: WideString ): Cardinal;
     Result := HashBytes( Pointer( S ), 2 * Length( S ) );
   End; { HashString }
 
+{ As HashBytes( Pointer( S ), Length( S ) ), without the call: the
+  hash of AnsiString keys is the one that lookups spend most time
+  in. }
 Function HashString( Const S: AnsiString ): Cardinal;
+  Var
+    Four: TVKCardinalPointer;
+    One: TVKBytePointer;
+    Size: Integer;
   Begin
-    Result := HashBytes( Pointer( S ), Length( S ) );
+    Size := Length( S );
+    Result := 2166136261 Xor Cardinal( Size );
+    Four := Pointer( S );
+    While Size >= 4 Do Begin
+      Result := ( Result Xor Four^ ) * 2654435761;
+      Inc( Four );
+      Dec( Size, 4 );
+    End; { While }
+    One := TVKBytePointer( Four );
+    While Size > 0 Do Begin
+      Result := ( Result Xor One^ ) * 16777619;
+      Inc( One );
+      Dec( Size );
+    End; { While }
+    Result := Result Xor ( Result Shr 15 );
   End; { HashString }
 
 { FNV-1a over Count characters of one byte (Size 1) or two from P,
@@ -592,11 +613,24 @@ Procedure <!MAPCLASSNAME>.AddOrSetValue( Const Key: <!KEYTYPE>; Const Value: <!V
  |              value then, and the default of its type
  |              otherwise.
  +------------------------------------------------------------}
-Function <!MAPCLASSNAME>.TryGetValue( Const Key: <!KEYTYPE>; Out Value: <!VALUETYPE> ): Boolean;
+Function <!MAPCLASSNAME>.TryGetValue( Const A: <!KEYTYPE>; Out Value: <!VALUETYPE> ): Boolean;
   Var
     Index: Integer;
+    H: Cardinal;
   Begin
-    Index := FindEntry( Key, HashOf( Key ) );
+    { FindEntry's search, without the call. }
+    Index := -1;
+    If FCount > 0 Then Begin
+      H := HashOf( A );
+      Index := FBuckets[ H Shr FShift ];
+      While Index >= 0 Do Begin
+        With FEntries[ Index ] Do
+          If ( Hash = H ) And ( <!EQUALS> ) Then
+            Break;
+        Index := FEntries[ Index ].Next;
+      End; { While }
+    End; { If }
+    { Outside the With, where Value is the entry's. }
     Result := Index >= 0;
     If Result Then
       Value := FEntries[ Index ].Value
