@@ -1,3 +1,6 @@
+# Included once, however many times CMakeLists.txt names it.
+include_guard(GLOBAL)
+
 # The hash set against Generics.Collections' THashSet<T>.
 tarvick_add_container_test(NAME hash_set MANIFEST hash_set.ini PROGRAM pascal/HashSetPeerTest.pas)
 
