@@ -9,9 +9,17 @@
  |   to <!VALUETYPE> values: Add, AddOrSetValue, TryGetValue,
  |   ContainsKey, Remove, Clear, Count, Items[Key], and
  |   Keys[i] and Values[i] for i from 0 to Count - 1 to visit
- |   every entry. The entries lie in one array, chained into
- |   buckets whose number is a power of two and never below
- |   Count. The unit needs only Classes and SysUtils.
+ |   every entry; for ... in visits the entries as pairs
+ |   (<!MAPCLASSNAME>Pair: Key, Value) in that order. The
+ |   entries lie in one array, chained into buckets whose
+ |   number is a power of two and never below Count. The
+ |   unit needs only Classes and SysUtils, and switches short-
+ |   circuit Boolean evaluation and long strings on for itself:
+ |   in Free Pascal's ObjFPC mode without H+, a string key or
+ |   value of the unit is AnsiString.
+ |   Checked with Free Pascal 3.2.2 (modes Delphi, DelphiUnicode
+ |   and ObjFPC; i386 and x86_64), range, overflow and complete
+ |   Boolean evaluation switched on and off.
  |   Hash     : <!HASH>
  |   Equality : <!EQUALS>
  |
@@ -25,15 +33,32 @@
  |                it further, so a plain value is good enough:
  |                  Cardinal(A)     ordinals up to 32 bits
  |                  HashOrdinal(A)  Int64 and other ordinals
- |                  HashString(A)   strings, by their bytes
- |                  HashText(A)     strings, ASCII letters of
- |                                  either case hash alike
+ |                  HashPointer(A)  objects and pointers, by
+ |                                  address
+ |                  HashString(A)   strings by their characters
+ |                                  (string, AnsiString,
+ |                                  WideString, UnicodeString:
+ |                                  each type has its own, so
+ |                                  no key is converted)
+ |                  HashText(A)     the same, but ASCII letters
+ |                                  of either case hash alike
  |                (these functions are declared by this unit).
  |                Overflow and range checks are off in it.
  |   EQUALS       a Boolean expression that is true when the
  |                keys A and B are equal:
- |                  A = B           ordinals, strings by bytes
- |                  SameText(A, B)  with HashText(A)
+ |                  A = B           ordinals, objects, strings
+ |                                  by their characters
+ |                  SameAsciiText(A, B)  with HashText(A):
+ |                                  strings the same but for
+ |                                  the case of the ASCII
+ |                                  letters a to z; any other
+ |                                  letter counts as itself
+ |                                  (e and E are alike, e-acute
+ |                                  and E-acute are not). Free
+ |                                  Pascal's SameText takes
+ |                                  AnsiString and would lose
+ |                                  the characters of a
+ |                                  UnicodeString key.
  |   USESCLAUSE   empty, or more units each preceded by a
  |                comma: , Shapes
  |
@@ -61,6 +86,32 @@ Interface
 Uses Classes, SysUtils <!USESCLAUSE>;
 
 <!DEFINES>
+{ The switches this unit's code relies on, whatever the project sets:
+  short-circuit Boolean evaluation and long strings. }
+{$B-} {$H+}
+
+{ for ... in: Free Pascal, and Delphi 2005 and later; define TVK_NOENUMERATOR in the
+  project to compile the unit as Delphi 7 does, without it. }
+{$IFNDEF TVK_NOENUMERATOR}
+  {$IFDEF FPC}
+    {$DEFINE TVK_ENUMERATOR}
+  {$ELSE}
+    {$IF CompilerVersion >= 17.0}
+      {$DEFINE TVK_ENUMERATOR}
+    {$IFEND}
+  {$ENDIF}
+{$ENDIF}
+
+{ UnicodeString, which the string helpers take besides AnsiString and
+  WideString: Free Pascal, and Delphi 2009 and later. }
+{$IFDEF FPC}
+  {$DEFINE TVK_UNICODESTRING}
+{$ELSE}
+  {$IF CompilerVersion >= 20.0}
+    {$DEFINE TVK_UNICODESTRING}
+  {$IFEND}
+{$ENDIF}
+
 {$IFDEF TVK_USEPOINTERS}
   {$MESSAGE ERROR 'The hash map holds its entries in an array whatever their size: the use-pointers option makes no sense for it.'}
 {$ENDIF}
@@ -78,6 +129,27 @@ Type
     Value: <!VALUETYPE>;
   End;
 
+  <!MAPCLASSNAME> = Class;
+
+  {$IFDEF TVK_ENUMERATOR}
+  { What for ... in visits: each entry's key and value. }
+  <!MAPCLASSNAME>Pair = Record
+    Key: <!KEYTYPE>;
+    Value: <!VALUETYPE>;
+  End;
+
+  <!MAPCLASSNAME>Enumerator = Class
+  Private
+    FMap: <!MAPCLASSNAME>;
+    FIndex: Integer;
+    Function GetCurrent: <!MAPCLASSNAME>Pair;
+  Public
+    Constructor Create( AOwner: <!MAPCLASSNAME> );
+    Function MoveNext: Boolean;
+    Property Current: <!MAPCLASSNAME>Pair Read GetCurrent;
+  End;
+  {$ENDIF}
+
   <!MAPCLASSNAME> = Class
   Private
     { Entries 0 .. FCount - 1 are in use. FBuckets holds the
@@ -88,8 +160,7 @@ Type
     FCount: Integer;
     FShift: Integer;
     Function  HashOf( Const A: <!KEYTYPE> ): Cardinal;
-    Function  FindEntry( Const A: <!KEYTYPE>; AHash: Cardinal;
-                         Out Previous: Integer ): Integer;
+    Function  FindEntry( Const A: <!KEYTYPE>; AHash: Cardinal ): Integer;
     Procedure Append( Const Key: <!KEYTYPE>; Const Value: <!VALUETYPE>;
                       AHash: Cardinal );
     Procedure Grow;
@@ -103,10 +174,13 @@ Type
 
     Procedure Add( Const Key: <!KEYTYPE>; Const Value: <!VALUETYPE> );
     Procedure AddOrSetValue( Const Key: <!KEYTYPE>; Const Value: <!VALUETYPE> );
-    Function  TryGetValue( Const Key: <!KEYTYPE>; Out Value: <!VALUETYPE> ): Boolean;
+    Function  TryGetValue( Const A: <!KEYTYPE>; Out Value: <!VALUETYPE> ): Boolean;
     Function  ContainsKey( Const Key: <!KEYTYPE> ): Boolean;
     Function  Remove( Const Key: <!KEYTYPE> ): Boolean;
     Procedure Clear;
+    {$IFDEF TVK_ENUMERATOR}
+    Function  GetEnumerator: <!MAPCLASSNAME>Enumerator;
+    {$ENDIF}
 
     Property Count: Integer read FCount;
     Property Keys[ Index: Integer ]: <!KEYTYPE> read GetKey;
@@ -114,54 +188,241 @@ Type
     Property Items[ Const Key: <!KEYTYPE> ]: <!VALUETYPE> read GetItem write AddOrSetValue; default;
   End;
 
-{ Ready hashes for the HASH macro. }
+{ Ready hashes for the HASH macro and a comparison for EQUALS. The
+  units of hash_map.tpl and hash_set.tpl declare the same ones, with
+  the same results, so a program may use either unit's. Each string
+  type has its own overload: a key is never converted. }
 Function HashOrdinal( Value: Int64 ): Cardinal;
-Function HashString( Const S: AnsiString ): Cardinal;
-Function HashText( Const S: AnsiString ): Cardinal;
+Function HashPointer( P: Pointer ): Cardinal;
+{$IFDEF TVK_UNICODESTRING}
+Function HashString( Const S: UnicodeString ): Cardinal; overload;
+{$ENDIF}
+Function HashString( Const S: WideString ): Cardinal; overload;
+Function HashString( Const S: AnsiString ): Cardinal; overload;
+{$IFDEF TVK_UNICODESTRING}
+Function HashText( Const S: UnicodeString ): Cardinal; overload;
+{$ENDIF}
+Function HashText( Const S: WideString ): Cardinal; overload;
+Function HashText( Const S: AnsiString ): Cardinal; overload;
+{$IFDEF TVK_UNICODESTRING}
+Function SameAsciiText( Const A, B: UnicodeString ): Boolean; overload;
+{$ENDIF}
+Function SameAsciiText( Const A, B: WideString ): Boolean; overload;
+Function SameAsciiText( Const A, B: AnsiString ): Boolean; overload;
 
 Implementation
+
+Var
+  { All zeros (nil references): what TryGetValue gives for a key
+    that is not in the map. }
+  NoValue: <!VALUETYPE>;
 
 { The hashes multiply and shift: they are meant to wrap around. }
 {$IFOPT Q+} {$DEFINE TVK_CHECK_Q} {$ENDIF}
 {$IFOPT R+} {$DEFINE TVK_CHECK_R} {$ENDIF}
 {$Q-} {$R-}
 
+Type
+  TVKBytePointer = ^Byte;
+  TVKWordPointer = ^Word;
+  TVKCardinalPointer = ^Cardinal;
+
 Function HashOrdinal( Value: Int64 ): Cardinal;
   Begin
     Result := Cardinal( Value ) Xor Cardinal( Value Shr 32 );
   End; { HashOrdinal }
 
-{ FNV-1a over the bytes of S. }
-Function HashString( Const S: AnsiString ): Cardinal;
+Function HashPointer( P: Pointer ): Cardinal;
   Var
-    P: PAnsiChar;
-    I: Integer;
-  Begin
-    Result := 2166136261;
-    P := PAnsiChar( S );
-    For I := 1 To Length( S ) Do Begin
-      Result := ( Result Xor Ord( P^ ) ) * 16777619;
-      Inc( P );
+    { The address seen as two halves, without a conversion
+      between pointer and number. }
+    Address: Record
+      Case Integer Of
+        0: ( Low, High: Cardinal );
+        1: ( Value: Pointer );
     End;
+  Begin
+    Address.Low := 0;
+    Address.High := 0;
+    Address.Value := P;
+    Result := Address.Low Xor Address.High;
+  End; { HashPointer }
+
+{ Size bytes from P, four at a time (the characters of a string start
+  on a boundary of four), each step a multiplication by an odd
+  constant; the last shift brings the high bits down into the low
+  ones. }
+Function HashBytes( P: Pointer; Size: Integer ): Cardinal;
+  Var
+    Four: TVKCardinalPointer;
+    One: TVKBytePointer;
+  Begin
+    Result := 2166136261 Xor Cardinal( Size );
+    Four := P;
+    While Size >= 4 Do Begin
+      Result := ( Result Xor Four^ ) * 2654435761;
+      Inc( Four );
+      Dec( Size, 4 );
+    End; { While }
+    One := TVKBytePointer( Four );
+    While Size > 0 Do Begin
+      Result := ( Result Xor One^ ) * 16777619;
+      Inc( One );
+      Dec( Size );
+    End; { While }
+    Result := Result Xor ( Result Shr 15 );
+  End; { HashBytes }
+
+{$IFDEF TVK_UNICODESTRING}
+Function HashString( Const S: UnicodeString ): Cardinal;
+  Begin
+    Result := HashBytes( Pointer( S ), 2 * Length( S ) );
+  End; { HashString }
+{$ENDIF}
+
+Function HashString( Const S: WideString ): Cardinal;
+  Begin
+    Result := HashBytes( Pointer( S ), 2 * Length( S ) );
   End; { HashString }
 
-{ FNV-1a over the bytes of S, with a to z taken as A to Z. }
-Function HashText( Const S: AnsiString ): Cardinal;
+{ As HashBytes( Pointer( S ), Length( S ) ), without the call: the
+  hash of AnsiString keys is the one that lookups spend most time
+  in. }
+Function HashString( Const S: AnsiString ): Cardinal;
   Var
-    P: PAnsiChar;
+    Four: TVKCardinalPointer;
+    One: TVKBytePointer;
+    Size: Integer;
+  Begin
+    Size := Length( S );
+    Result := 2166136261 Xor Cardinal( Size );
+    Four := Pointer( S );
+    While Size >= 4 Do Begin
+      Result := ( Result Xor Four^ ) * 2654435761;
+      Inc( Four );
+      Dec( Size, 4 );
+    End; { While }
+    One := TVKBytePointer( Four );
+    While Size > 0 Do Begin
+      Result := ( Result Xor One^ ) * 16777619;
+      Inc( One );
+      Dec( Size );
+    End; { While }
+    Result := Result Xor ( Result Shr 15 );
+  End; { HashString }
+
+{ FNV-1a over Count characters of one byte (Size 1) or two from P,
+  with a to z taken as A to Z. }
+Function HashFolded( P: Pointer; Count, Size: Integer ): Cardinal;
+  Var
+    One: TVKBytePointer;
+    Two: TVKWordPointer;
     I: Integer;
     C: Cardinal;
   Begin
     Result := 2166136261;
-    P := PAnsiChar( S );
-    For I := 1 To Length( S ) Do Begin
-      C := Ord( P^ );
+    One := P;
+    Two := P;
+    For I := 1 To Count Do Begin
+      If Size = 1 Then Begin
+        C := One^;
+        Inc( One );
+      End
+      Else Begin
+        C := Two^;
+        Inc( Two );
+      End; { Else }
       If ( C >= Ord( 'a' ) ) And ( C <= Ord( 'z' ) ) Then
         Dec( C, Ord( 'a' ) - Ord( 'A' ) );
       Result := ( Result Xor C ) * 16777619;
-      Inc( P );
-    End;
+    End; { For }
+  End; { HashFolded }
+
+{$IFDEF TVK_UNICODESTRING}
+Function HashText( Const S: UnicodeString ): Cardinal;
+  Begin
+    Result := HashFolded( Pointer( S ), Length( S ), 2 );
   End; { HashText }
+{$ENDIF}
+
+Function HashText( Const S: WideString ): Cardinal;
+  Begin
+    Result := HashFolded( Pointer( S ), Length( S ), 2 );
+  End; { HashText }
+
+Function HashText( Const S: AnsiString ): Cardinal;
+  Begin
+    Result := HashFolded( Pointer( S ), Length( S ), 1 );
+  End; { HashText }
+
+{ Whether Count characters of one byte at P and Q are the same,
+  a to z taken as A to Z. }
+Function SameFoldedBytes( P, Q: TVKBytePointer; Count: Integer ): Boolean;
+  Var
+    I: Integer;
+    X, Y: Cardinal;
+  Begin
+    Result := False;
+    For I := 1 To Count Do Begin
+      X := P^;
+      Y := Q^;
+      If X <> Y Then Begin
+        If ( X >= Ord( 'a' ) ) And ( X <= Ord( 'z' ) ) Then
+          Dec( X, Ord( 'a' ) - Ord( 'A' ) );
+        If ( Y >= Ord( 'a' ) ) And ( Y <= Ord( 'z' ) ) Then
+          Dec( Y, Ord( 'a' ) - Ord( 'A' ) );
+        If X <> Y Then
+          Exit;
+      End; { If }
+      Inc( P );
+      Inc( Q );
+    End; { For }
+    Result := True;
+  End; { SameFoldedBytes }
+
+{ The same for characters of two bytes. }
+Function SameFoldedWords( P, Q: TVKWordPointer; Count: Integer ): Boolean;
+  Var
+    I: Integer;
+    X, Y: Cardinal;
+  Begin
+    Result := False;
+    For I := 1 To Count Do Begin
+      X := P^;
+      Y := Q^;
+      If X <> Y Then Begin
+        If ( X >= Ord( 'a' ) ) And ( X <= Ord( 'z' ) ) Then
+          Dec( X, Ord( 'a' ) - Ord( 'A' ) );
+        If ( Y >= Ord( 'a' ) ) And ( Y <= Ord( 'z' ) ) Then
+          Dec( Y, Ord( 'a' ) - Ord( 'A' ) );
+        If X <> Y Then
+          Exit;
+      End; { If }
+      Inc( P );
+      Inc( Q );
+    End; { For }
+    Result := True;
+  End; { SameFoldedWords }
+
+{$IFDEF TVK_UNICODESTRING}
+Function SameAsciiText( Const A, B: UnicodeString ): Boolean;
+  Begin
+    Result := ( Length( A ) = Length( B ) )
+              And SameFoldedWords( Pointer( A ), Pointer( B ), Length( A ) );
+  End; { SameAsciiText }
+{$ENDIF}
+
+Function SameAsciiText( Const A, B: WideString ): Boolean;
+  Begin
+    Result := ( Length( A ) = Length( B ) )
+              And SameFoldedWords( Pointer( A ), Pointer( B ), Length( A ) );
+  End; { SameAsciiText }
+
+Function SameAsciiText( Const A, B: AnsiString ): Boolean;
+  Begin
+    Result := ( Length( A ) = Length( B ) )
+              And SameFoldedBytes( Pointer( A ), Pointer( B ), Length( A ) );
+  End; { SameAsciiText }
 
 {+------------------------------------------------------------
  | Function <!MAPCLASSNAME>.HashOf
@@ -178,6 +439,39 @@ Function <!MAPCLASSNAME>.HashOf( Const A: <!KEYTYPE> ): Cardinal;
 {$IFDEF TVK_CHECK_Q} {$Q+} {$ENDIF}
 {$IFDEF TVK_CHECK_R} {$R+} {$ENDIF}
 
+{$IFDEF TVK_ENUMERATOR}
+{+------------------------------------------------------------
+ | <!MAPCLASSNAME>Enumerator
+ |
+ | Visits the entries of AOwner in Keys[i] order, as for ... in
+ | asks: MoveNext, then Current, until MoveNext is False.
+ +------------------------------------------------------------}
+Constructor <!MAPCLASSNAME>Enumerator.Create( AOwner: <!MAPCLASSNAME> );
+  Begin
+    inherited Create;
+    FMap := AOwner;
+    FIndex := -1;
+  End; { <!MAPCLASSNAME>Enumerator.Create }
+
+Function <!MAPCLASSNAME>Enumerator.MoveNext: Boolean;
+  Begin
+    Inc( FIndex );
+    Result := FIndex < FMap.FCount;
+  End; { <!MAPCLASSNAME>Enumerator.MoveNext }
+
+Function <!MAPCLASSNAME>Enumerator.GetCurrent: <!MAPCLASSNAME>Pair;
+  Begin
+    FMap.CheckIndex( FIndex );
+    Result.Key := FMap.FEntries[ FIndex ].B;
+    Result.Value := FMap.FEntries[ FIndex ].Value;
+  End; { <!MAPCLASSNAME>Enumerator.GetCurrent }
+
+Function <!MAPCLASSNAME>.GetEnumerator: <!MAPCLASSNAME>Enumerator;
+  Begin
+    Result := <!MAPCLASSNAME>Enumerator.Create( Self );
+  End; { <!MAPCLASSNAME>.GetEnumerator }
+{$ENDIF}
+
 {+------------------------------------------------------------
  | Destructor <!MAPCLASSNAME>.Destroy
  |
@@ -192,33 +486,30 @@ Destructor <!MAPCLASSNAME>.Destroy;
 {+------------------------------------------------------------
  | Function <!MAPCLASSNAME>.FindEntry
  |
- | Returns    : the index of the entry whose key equals A, or
- |              -1. Previous is the entry before it in its
- |              bucket's chain, or -1 when it is the first.
+ | Returns    : the index of the entry whose key equals A (of
+ |              hash AHash), or -1.
  +------------------------------------------------------------}
-Function <!MAPCLASSNAME>.FindEntry( Const A: <!KEYTYPE>; AHash: Cardinal;
-                                    Out Previous: Integer ): Integer;
+Function <!MAPCLASSNAME>.FindEntry( Const A: <!KEYTYPE>; AHash: Cardinal ): Integer;
   Begin
-    Previous := -1;
     If FCount = 0 Then Begin
       Result := -1;
       Exit;
     End; { If }
     Result := FBuckets[ AHash Shr FShift ];
     While Result >= 0 Do Begin
-      With FEntries[ Result ] Do
+      With FEntries[ Result ] Do Begin
         If ( Hash = AHash ) And ( <!EQUALS> ) Then
           Exit;
-      Previous := Result;
-      Result := FEntries[ Result ].Next;
+        Result := Next;
+      End; { With }
     End; { While }
   End; { <!MAPCLASSNAME>.FindEntry }
 
 {+------------------------------------------------------------
  | Procedure <!MAPCLASSNAME>.Grow
  |
- | Doubles the entries and the buckets (8 at first) and
- | chains every entry again from its stored hash.
+ | Doubles the entries (8 at first) and the buckets, as many,
+ | and chains every entry again from its stored hash.
  +------------------------------------------------------------}
 Procedure <!MAPCLASSNAME>.Grow;
   Var
@@ -228,14 +519,15 @@ Procedure <!MAPCLASSNAME>.Grow;
     If Size < 8 Then
       Size := 8;
     SetLength( FEntries, Size );
+    { Every chain is made anew:
+      all bits set is -1 in every bucket. }
     SetLength( FBuckets, Size );
+    FillChar( FBuckets[ 0 ], Size * SizeOf( Integer ), $FF );
     FShift := 32;
     While Size > 1 Do Begin
       Dec( FShift );
       Size := Size Shr 1;
     End; { While }
-    For I := 0 To High( FBuckets ) Do
-      FBuckets[ I ] := -1;
     For I := 0 To FCount - 1 Do Begin
       Bucket := FEntries[ I ].Hash Shr FShift;
       FEntries[ I ].Next := FBuckets[ Bucket ];
@@ -275,10 +567,9 @@ Procedure <!MAPCLASSNAME>.Append( Const Key: <!KEYTYPE>; Const Value: <!VALUETYP
 Procedure <!MAPCLASSNAME>.Add( Const Key: <!KEYTYPE>; Const Value: <!VALUETYPE> );
   Var
     H: Cardinal;
-    Previous: Integer;
   Begin
     H := HashOf( Key );
-    If FindEntry( Key, H, Previous ) >= 0 Then
+    If FindEntry( Key, H ) >= 0 Then
       Raise EListError.Create( 'Duplicate key: <!MAPCLASSNAME> holds this key already' );
     Append( Key, Value, H );
   End; { <!MAPCLASSNAME>.Add }
@@ -294,13 +585,13 @@ Procedure <!MAPCLASSNAME>.Add( Const Key: <!KEYTYPE>; Const Value: <!VALUETYPE> 
 Procedure <!MAPCLASSNAME>.AddOrSetValue( Const Key: <!KEYTYPE>; Const Value: <!VALUETYPE> );
   Var
     H: Cardinal;
-    Index, Previous: Integer;
+    Index: Integer;
     {$IFDEF TVK_OWNSOBJECTS}
     Old: <!VALUETYPE>;
     {$ENDIF}
   Begin
     H := HashOf( Key );
-    Index := FindEntry( Key, H, Previous );
+    Index := FindEntry( Key, H );
     If Index < 0 Then
       Append( Key, Value, H )
     Else Begin
@@ -322,16 +613,29 @@ Procedure <!MAPCLASSNAME>.AddOrSetValue( Const Key: <!KEYTYPE>; Const Value: <!V
  |              value then, and the default of its type
  |              otherwise.
  +------------------------------------------------------------}
-Function <!MAPCLASSNAME>.TryGetValue( Const Key: <!KEYTYPE>; Out Value: <!VALUETYPE> ): Boolean;
+Function <!MAPCLASSNAME>.TryGetValue( Const A: <!KEYTYPE>; Out Value: <!VALUETYPE> ): Boolean;
   Var
-    Index, Previous: Integer;
+    Index: Integer;
+    H: Cardinal;
   Begin
-    Index := FindEntry( Key, HashOf( Key ), Previous );
+    { FindEntry's search, without the call. }
+    Index := -1;
+    If FCount > 0 Then Begin
+      H := HashOf( A );
+      Index := FBuckets[ H Shr FShift ];
+      While Index >= 0 Do Begin
+        With FEntries[ Index ] Do
+          If ( Hash = H ) And ( <!EQUALS> ) Then
+            Break;
+        Index := FEntries[ Index ].Next;
+      End; { While }
+    End; { If }
+    { Outside the With, where Value is the entry's. }
     Result := Index >= 0;
     If Result Then
       Value := FEntries[ Index ].Value
     Else
-      FillChar( Value, SizeOf( Value ), 0 );
+      Value := NoValue;
   End; { <!MAPCLASSNAME>.TryGetValue }
 
 {+------------------------------------------------------------
@@ -340,10 +644,8 @@ Function <!MAPCLASSNAME>.TryGetValue( Const Key: <!KEYTYPE>; Out Value: <!VALUET
  | Returns    : whether the key is in the map.
  +------------------------------------------------------------}
 Function <!MAPCLASSNAME>.ContainsKey( Const Key: <!KEYTYPE> ): Boolean;
-  Var
-    Previous: Integer;
   Begin
-    Result := FindEntry( Key, HashOf( Key ), Previous ) >= 0;
+    Result := FindEntry( Key, HashOf( Key ) ) >= 0;
   End; { <!MAPCLASSNAME>.ContainsKey }
 
 {+------------------------------------------------------------
@@ -365,14 +667,18 @@ Function <!MAPCLASSNAME>.Remove( Const Key: <!KEYTYPE> ): Boolean;
     {$ENDIF}
   Begin
     H := HashOf( Key );
-    Index := FindEntry( Key, H, Previous );
+    Index := FindEntry( Key, H );
     Result := Index >= 0;
     If Not Result Then
       Exit;
-    If Previous < 0 Then
+    Previous := FBuckets[ H Shr FShift ];
+    If Previous = Index Then
       FBuckets[ H Shr FShift ] := FEntries[ Index ].Next
-    Else
+    Else Begin
+      While FEntries[ Previous ].Next <> Index Do
+        Previous := FEntries[ Previous ].Next;
       FEntries[ Previous ].Next := FEntries[ Index ].Next;
+    End; { Else }
     {$IFDEF TVK_OWNSOBJECTS}
     Old := FEntries[ Index ].Value;
     {$ENDIF}
@@ -422,7 +728,6 @@ Procedure <!MAPCLASSNAME>.Clear;
     {$ENDIF}
     FCount := 0;
     FEntries := Nil;
-    FBuckets := Nil;
   End; { <!MAPCLASSNAME>.Clear }
 
 {+------------------------------------------------------------
@@ -463,12 +768,16 @@ Function <!MAPCLASSNAME>.GetValue( Index: Integer ): <!VALUETYPE>;
  +------------------------------------------------------------}
 Function <!MAPCLASSNAME>.GetItem( Const Key: <!KEYTYPE> ): <!VALUETYPE>;
   Var
-    Index, Previous: Integer;
+    Index: Integer;
   Begin
-    Index := FindEntry( Key, HashOf( Key ), Previous );
+    Index := FindEntry( Key, HashOf( Key ) );
     If Index < 0 Then
       Raise EListError.Create( 'Key not found in <!MAPCLASSNAME>' );
     Result := FEntries[ Index ].Value;
   End; { <!MAPCLASSNAME>.GetItem }
 
+Initialization
+  { Global variables start as zeros already; saying so keeps the
+    compiler from warning that NoValue is never assigned. }
+  Initialize( NoValue );
 End { <!UNITNAME> }.

@@ -2,12 +2,17 @@
   TDictionary<Integer, Integer> from the keys' numbers to the values' numbers, and compares every
   result, every exception and, after each step, every entry that Keys and Values visit. A value's
   number is V + 1000 * Serial where the value carries its serial, so that a replaced value is
-  told from the one before it. }
+  told from the one before it. Then maps with string and WideString keys take characters
+  beyond Latin-1, which a conversion to AnsiString would turn into '?', and for ... in visits
+  their pairs. }
 Program HashMapPeerTest;
+
+{ The subjects share one set of parameters, which some of them do not need. }
+{$WARN 5024 OFF}
 
 Uses
   SysUtils, Classes, Generics.Collections,
-  ContainerItems, ContainerCheck, IntMaps, NameMaps, TextMaps, RecMaps, TrackedMaps;
+  ContainerItems, ContainerCheck, IntMaps, NameMaps, TextMaps, RecMaps, TrackedMaps, WordMaps, WideMaps;
 
 Type
   TPeerMap = {$IFDEF FPC_OBJFPC}specialize{$ENDIF} TDictionary<Integer, Integer>;
@@ -524,6 +529,7 @@ Procedure Run( Const Name: AnsiString; Subject: TSubject; WithSerial: Boolean; K
 
   Begin
     Peer := TPeerMap.Create;
+    Seen := Nil;
     SetLength( Seen, KeyRange );
     Try
       Serial := 0;
@@ -610,6 +616,118 @@ Procedure Run( Const Name: AnsiString; Subject: TSubject; WithSerial: Boolean; K
     WriteLn( Name, ': ', Steps, ' operations agree with TDictionary<Integer, Integer>' );
   End;
 
+Type
+  { What a string key of WordMaps is: the unit switches long strings on. }
+  TWordKey = {$IFDEF UNICODE} UnicodeString {$ELSE} AnsiString {$ENDIF};
+
+{ Code point Code (below U+10000) as a character of a string key: itself where string is
+  UnicodeString, its UTF-8 bytes where it is AnsiString. }
+Function Letter( Code: Integer ): TWordKey;
+  Begin
+    {$IFDEF UNICODE}
+    Result := WideChar( Code );
+    {$ELSE}
+    If Code < $80 Then
+      Result := AnsiChar( Code )
+    Else If Code < $800 Then
+      Result := AnsiChar( $C0 Or ( Code Shr 6 ) ) + AnsiChar( $80 Or ( Code And $3F ) )
+    Else
+      Result := AnsiChar( $E0 Or ( Code Shr 12 ) ) + AnsiChar( $80 Or ( ( Code Shr 6 ) And $3F ) )
+                + AnsiChar( $80 Or ( Code And $3F ) );
+    {$ENDIF}
+  End;
+
+{ Keys that differ only in characters beyond Latin-1 (katakana, CJK): a map that saw them
+  through an AnsiString would take them for one key, and hash them all alike. }
+Procedure CheckWideKeys;
+  Const
+    Keys = 200;
+  Var
+    Words: TWordMap;
+    Wides: TWideMap;
+    Key: Array[ 0..Keys - 1 ] Of TWordKey;
+    Wide: Array[ 0..Keys - 1 ] Of WideString;
+    Hashes: Array[ 0..2 ] Of Array[ 0..Keys - 1 ] Of Cardinal;
+    I, J, K, Value, Distinct: Integer;
+    {$IFNDEF TVK_NOENUMERATOR}
+    Pair: TWordMapPair;
+    WidePair: TWideMapPair;
+    {$ENDIF}
+  Begin
+    Words := TWordMap.Create;
+    Wides := TWideMap.Create;
+    Try
+      For I := 0 To Keys - 1 Do Begin
+        Key[ I ] := 'k' + Letter( $4E00 + 37 * I );
+        Wide[ I ] := 'w' + WideChar( $4E00 + 37 * I ) + WideChar( $30A0 + I Mod 90 );
+        Words.Add( Key[ I ], I );
+        Wides.Add( Wide[ I ], I );
+        Hashes[ 0 ][ I ] := WordMaps.HashString( Key[ I ] );
+        Hashes[ 1 ][ I ] := WordMaps.HashText( Key[ I ] );
+        Hashes[ 2 ][ I ] := WideMaps.HashString( Wide[ I ] );
+      End; { For }
+      CheckInt( 'WordMaps', 0, 'Count after adding distinct CJK keys', Words.Count, Keys );
+      CheckInt( 'WideMaps', 0, 'Count after adding distinct CJK keys', Wides.Count, Keys );
+      For I := 0 To Keys - 1 Do Begin
+        If Not Words.TryGetValue( Key[ I ], Value ) Or ( Value <> I ) Then
+          Fail( 'WordMaps', I, 'the CJK key ' + IntToStr( I ) + ' is lost' );
+        If Not Wides.TryGetValue( Wide[ I ], Value ) Or ( Value <> I ) Then
+          Fail( 'WideMaps', I, 'the CJK key ' + IntToStr( I ) + ' is lost' );
+      End; { For }
+      { Distinct keys must not share a few hash values. }
+      For K := 0 To 2 Do Begin
+        Distinct := 0;
+        For I := 0 To Keys - 1 Do Begin
+          J := 0;
+          While ( J < I ) And ( Hashes[ K ][ J ] <> Hashes[ K ][ I ] ) Do
+            Inc( J );
+          If J = I Then
+            Inc( Distinct );
+        End; { For }
+        If Distinct < Keys - 2 Then
+          Fail( 'WordMaps', K, IntToStr( Keys ) + ' distinct CJK keys have only ' + IntToStr( Distinct )
+                               + ' hash values' );
+      End; { For }
+      { Katakana YU and SO after the same letters; the case of ASCII letters does not count,
+        that of e-acute does. }
+      Words.Clear;
+      Words.Add( 'k1' + Letter( $30E6 ), 1 );
+      Words.Add( 'k1' + Letter( $30BD ), 2 );
+      Words.Add( 'K' + Letter( $E9 ), 3 );
+      Words.Add( 'K' + Letter( $C9 ), 4 );
+      CheckInt( 'WordMaps', 0, 'Count of keys that differ beyond Latin-1 or in the case of e-acute',
+                Words.Count, 4 );
+      If Not Words.TryGetValue( 'K1' + Letter( $30BD ), Value ) Or ( Value <> 2 ) Then
+        Fail( 'WordMaps', 0, 'K1 and katakana SO does not find k1 and katakana SO' );
+      If Not Words.TryGetValue( 'k' + Letter( $C9 ), Value ) Or ( Value <> 4 ) Then
+        Fail( 'WordMaps', 0, 'k and E-acute does not find K and E-acute' );
+      If Words.ContainsKey( 'k1' + Letter( $30E4 ) ) Then
+        Fail( 'WordMaps', 0, 'k1 and katakana small YU is taken for k1 and katakana YU' );
+      {$IFNDEF TVK_NOENUMERATOR}
+      { for ... in visits the pairs in Keys[ i ] and Values[ i ] order. }
+      I := 0;
+      For Pair In Words Do Begin
+        If ( Pair.Key <> Words.Keys[ I ] ) Or ( Pair.Value <> Words.Values[ I ] ) Then
+          Fail( 'WordMaps', I, 'for ... in differs from Keys and Values' );
+        Inc( I );
+      End; { For }
+      CheckInt( 'WordMaps', 0, 'the pairs that for ... in visits', I, Words.Count );
+      Wides.Remove( Wide[ 0 ] );
+      I := 0;
+      For WidePair In Wides Do Begin
+        If ( WidePair.Key <> Wides.Keys[ I ] ) Or ( WidePair.Value <> Wides.Values[ I ] ) Then
+          Fail( 'WideMaps', I, 'for ... in differs from Keys and Values' );
+        Inc( I );
+      End; { For }
+      CheckInt( 'WideMaps', 0, 'the pairs that for ... in visits', I, Keys - 1 );
+      {$ENDIF}
+    Finally
+      Words.Free;
+      Wides.Free;
+    End;
+    WriteLn( 'WordMaps, WideMaps: ', Keys, ' CJK keys kept apart' );
+  End;
+
 Var
   Subject: TSubject;
 Begin
@@ -652,4 +770,5 @@ Begin
     Subject.Free;
   End;
   CheckInt( 'TrackedMaps', 0, 'the objects left after the map was freed', TrackedLive, 0 );
+  CheckWideKeys;
 End.
