@@ -16,8 +16,7 @@ set(TARVICK_FPC_SWITCHES default RQ B)
 # test names | why" (no semicolon in the reason). A pending cell still runs: while it fails, it is
 # reported as skipped with the reasons of every line that matches it and its failure; once it
 # passes, it fails until its lines here are removed.
-set(TARVICK_MATRIX_PENDING
-  "Containers[.]hash_(map|set)[.]delphiunicode[.].* | HashMapPeerTest.pas and the hash set's test convert implicitly between AnsiString and UnicodeString (warnings in -Mdelphiunicode)")
+set(TARVICK_MATRIX_PENDING)
 
 # The i386 compiler: TARVICK_PPC386_DIR of the cache or the environment (scripts/test.sh exports
 # it), or the folder that tarvick_fpc_i386_dir of scripts/deps.sh unpacks it into. Configuring

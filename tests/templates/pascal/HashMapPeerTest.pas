@@ -265,7 +265,7 @@ Function Spelt( Key, Spelling: Integer ): TName;
   End;
 Function NameNumber( Const Name: TName ): Integer;
   Begin
-    If Name = '' Then
+    If Length( Name ) = 0 Then
       Result := -1
     Else
       Result := KeyOfName( Name );
@@ -332,7 +332,7 @@ Function TTextSubject.ValueAt( Index: Integer ): Integer;
 { Int64 keys beyond 32 bits, record values larger than a pointer that carry their serial. }
 Function RecNumber( Const Rec: TRec ): Integer;
   Begin
-    If ( Rec.Key = 0 ) And ( Rec.Name = '' ) And ( Rec.Serial = 0 ) And ( Rec.Weight = 0 ) Then
+    If ( Rec.Key = 0 ) And ( Length( Rec.Name ) = 0 ) And ( Rec.Serial = 0 ) And ( Rec.Weight = 0 ) Then
       Result := -1
     Else If ( Rec.Name <> NameOf( Rec.Key ) ) Or ( Rec.Weight <> Rec.Key / 4 ) Then
       Raise Exception.Create( 'a damaged record value' )
@@ -488,13 +488,13 @@ Function TTrackedSubject.Live: Integer;
 
 { Runs Steps random operations with keys 0 .. KeyRange - 1 on Subject and on a peer map;
   WithSerial says whether the subject's values carry their serial. }
-Procedure Run( Const Name: AnsiString; Subject: TSubject; WithSerial: Boolean; KeyRange, Steps: Integer );
+Procedure Run( Const Name: String; Subject: TSubject; WithSerial: Boolean; KeyRange, Steps: Integer );
   Var
     Peer: TPeerMap;
     Seen: Array Of Integer;
     Step, Op, Key, V, Serial, Spelling, Pick, Id, PeerId: Integer;
     Present, Answer: Boolean;
-    Raised, Want: AnsiString;
+    Raised, Want: String;
 
   Function Number( Id: Integer ): Integer;
     Begin
@@ -514,15 +514,15 @@ Procedure Run( Const Name: AnsiString; Subject: TSubject; WithSerial: Boolean; K
       For J := 0 To Subject.Count - 1 Do Begin
         K := Subject.KeyAt( J );
         If ( K < 0 ) Or ( K >= KeyRange ) Then
-          Fail( Name, Step, 'Keys[ ' + IntToStr( J ) + ' ] is the unknown key ' + IntToStr( K ) );
+          Fail( Name, Step, 'Keys[ ' + Num( J ) + ' ] is the unknown key ' + Num( K ) );
         If Seen[ K ] = Step Then
-          Fail( Name, Step, 'Keys visits key ' + IntToStr( K ) + ' twice' );
+          Fail( Name, Step, 'Keys visits key ' + Num( K ) + ' twice' );
         Seen[ K ] := Step;
         If Not Peer.TryGetValue( K, Wanted ) Then
-          Fail( Name, Step, 'Keys[ ' + IntToStr( J ) + ' ] is key ' + IntToStr( K ) + ', which was removed' );
+          Fail( Name, Step, 'Keys[ ' + Num( J ) + ' ] is key ' + Num( K ) + ', which was removed' );
         { The message is built only when the value differs: this runs for every entry at every step. }
         If Subject.ValueAt( J ) <> Number( Wanted ) Then
-          CheckInt( Name, Step, 'Values[ ' + IntToStr( J ) + ' ] of key ' + IntToStr( K ), Subject.ValueAt( J ),
+          CheckInt( Name, Step, 'Values[ ' + Num( J ) + ' ] of key ' + Num( K ), Subject.ValueAt( J ),
                     Number( Wanted ) );
       End; { For }
     End;
@@ -566,25 +566,25 @@ Procedure Run( Const Name: AnsiString; Subject: TSubject; WithSerial: Boolean; K
           Else If Op < 650 Then Begin
             Answer := Subject.TryGetValue( Key, Spelling, Id );
             If Answer <> Present Then
-              Fail( Name, Step, 'TryGetValue( ' + IntToStr( Key ) + ' ) gave ' + BoolToStr( Answer, True ) );
+              Fail( Name, Step, 'TryGetValue( ' + Num( Key ) + ' ) gave ' + String( BoolToStr( Answer, True ) ) );
             If Present Then
-              CheckInt( Name, Step, 'the value of TryGetValue( ' + IntToStr( Key ) + ' )', Id, Number( PeerId ) )
+              CheckInt( Name, Step, 'the value of TryGetValue( ' + Num( Key ) + ' )', Id, Number( PeerId ) )
             Else
-              CheckInt( Name, Step, 'the value of TryGetValue( ' + IntToStr( Key ) + ' ) of a missing key', Id, -1 );
+              CheckInt( Name, Step, 'the value of TryGetValue( ' + Num( Key ) + ' ) of a missing key', Id, -1 );
           End
           Else If Op < 750 Then Begin
             Answer := Subject.ContainsKey( Key, Spelling );
             If Answer <> Present Then
-              Fail( Name, Step, 'ContainsKey( ' + IntToStr( Key ) + ' ) gave ' + BoolToStr( Answer, True ) );
+              Fail( Name, Step, 'ContainsKey( ' + Num( Key ) + ' ) gave ' + String( BoolToStr( Answer, True ) ) );
           End
           Else If Op < 800 Then Begin
             Id := Subject.GetItem( Key, Spelling );
-            CheckInt( Name, Step, 'Items[ ' + IntToStr( Key ) + ' ]', Id, Number( PeerId ) );
+            CheckInt( Name, Step, 'Items[ ' + Num( Key ) + ' ]', Id, Number( PeerId ) );
           End
           Else If ( Op < 950 ) Or ( ( Op >= 980 ) And ( Op Mod 10 <> 0 ) ) Then Begin
             Answer := Subject.Remove( Key, Spelling );
             If Answer <> Present Then
-              Fail( Name, Step, 'Remove( ' + IntToStr( Key ) + ' ) gave ' + BoolToStr( Answer, True ) );
+              Fail( Name, Step, 'Remove( ' + Num( Key ) + ' ) gave ' + String( BoolToStr( Answer, True ) ) );
             Peer.Remove( Key );
           End
           Else If Op < 980 Then Begin
@@ -607,7 +607,7 @@ Procedure Run( Const Name: AnsiString; Subject: TSubject; WithSerial: Boolean; K
         End
         Else If ( Pos( 'EListError: ', Raised ) <> 1 ) Or ( Pos( Want, Raised ) = 0 ) Then
           Fail( Name, Step, 'raised "' + Raised + '", expected EListError with "' + Want + '" (operation '
-                            + IntToStr( Op ) + ')' );
+                            + Num( Op ) + ')' );
         CheckContents;
       End; { For }
     Finally
@@ -670,9 +670,9 @@ Procedure CheckWideKeys;
       CheckInt( 'WideMaps', 0, 'Count after adding distinct CJK keys', Wides.Count, Keys );
       For I := 0 To Keys - 1 Do Begin
         If Not Words.TryGetValue( Key[ I ], Value ) Or ( Value <> I ) Then
-          Fail( 'WordMaps', I, 'the CJK key ' + IntToStr( I ) + ' is lost' );
+          Fail( 'WordMaps', I, 'the CJK key ' + Num( I ) + ' is lost' );
         If Not Wides.TryGetValue( Wide[ I ], Value ) Or ( Value <> I ) Then
-          Fail( 'WideMaps', I, 'the CJK key ' + IntToStr( I ) + ' is lost' );
+          Fail( 'WideMaps', I, 'the CJK key ' + Num( I ) + ' is lost' );
       End; { For }
       { Distinct keys must not share a few hash values. }
       For K := 0 To 2 Do Begin
@@ -685,7 +685,7 @@ Procedure CheckWideKeys;
             Inc( Distinct );
         End; { For }
         If Distinct < Keys - 2 Then
-          Fail( 'WordMaps', K, IntToStr( Keys ) + ' distinct CJK keys have only ' + IntToStr( Distinct )
+          Fail( 'WordMaps', K, Num( Keys ) + ' distinct CJK keys have only ' + Num( Distinct )
                                + ' hash values' );
       End; { For }
       { Katakana YU and SO after the same letters; the case of ASCII letters does not count,

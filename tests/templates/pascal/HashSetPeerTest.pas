@@ -144,9 +144,7 @@ Procedure CheckSharedHelpers;
 Var
   Steps, Key: Integer;
 Begin
-  Steps := 20000;
-  If ParamCount >= 1 Then
-    Steps := StrToInt( ParamStr( 1 ) );
+  Steps := OperationCount( 20000 );
   For Key := Low( Pool ) To High( Pool ) Do
     Pool[ Key ] := TTracked.Create( Key, 0 );
   Try
