@@ -7,6 +7,8 @@ Interface
 
 Type
   TOrder = Array Of Integer;
+  TIntegerKeys = Array Of Integer;
+  TAnsiStringKeys = Array Of AnsiString;
 
 { Seconds on the monotonic clock, with nanosecond resolution. }
 Function Seconds: Double;
@@ -23,6 +25,11 @@ Procedure Report( Const Container, Mix: String; Generated, Generic: Double );
 
 { Stops the program with exit code 1 when the two sides computed different checksums. }
 Procedure CheckSame( Const Container, Mix: String; Generated, Generic: Int64 );
+
+{ n distinct scattered keys and n others, the same on every run: Ints are odd, each of
+  AbsentInts is one less than its Ints, and Strs and AbsentStrs are 'key' and those numbers. }
+Procedure ScatteredKeys( n: Integer; Out Ints, AbsentInts: TIntegerKeys;
+                         Out Strs, AbsentStrs: TAnsiStringKeys );
 
 Implementation
 
@@ -74,6 +81,23 @@ Procedure CheckSame( Const Container, Mix: String; Generated, Generic: Int64 );
       WriteLn( ErrOutput, Container, ' ', Mix, ': checksum ', Generated, ', the generic one ',
                Generic );
       Halt( 1 );
+    End;
+  End;
+
+Procedure ScatteredKeys( n: Integer; Out Ints, AbsentInts: TIntegerKeys;
+                         Out Strs, AbsentStrs: TAnsiStringKeys );
+  Var
+    i: Integer;
+  Begin
+    SetLength( Ints, n );
+    SetLength( AbsentInts, n );
+    SetLength( Strs, n );
+    SetLength( AbsentStrs, n );
+    For i := 0 To n - 1 Do Begin
+      Ints[ i ] := Integer( ( Int64( i ) * 2654435761 ) And $7FFFFFFE ) Or 1;
+      AbsentInts[ i ] := Ints[ i ] - 1;
+      Strs[ i ] := 'key' + IntToStr( Ints[ i ] );
+      AbsentStrs[ i ] := 'key' + IntToStr( AbsentInts[ i ] );
     End;
   End;
 

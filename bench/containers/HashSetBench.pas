@@ -31,25 +31,13 @@ Type
 {$I HashSetBench.inc}
 
 Var
-  n, i: Integer;
-  Ints, AbsentInts: Array Of Integer;
-  Strs, AbsentStrs: Array Of AnsiString;
+  Ints, AbsentInts: TIntegerKeys;
+  Strs, AbsentStrs: TAnsiStringKeys;
   Order: TOrder;
 
 Begin
-  n := ItemCount;
-  SetLength( Ints, n );
-  SetLength( AbsentInts, n );
-  SetLength( Strs, n );
-  SetLength( AbsentStrs, n );
-  { Distinct scattered items: odd multiples are present, even ones absent. }
-  For i := 0 To n - 1 Do Begin
-    Ints[ i ] := Integer( ( Int64( i ) * 2654435761 ) And $7FFFFFFE ) Or 1;
-    AbsentInts[ i ] := Ints[ i ] - 1;
-    Strs[ i ] := 'key' + IntToStr( Ints[ i ] );
-    AbsentStrs[ i ] := 'key' + IntToStr( AbsentInts[ i ] );
-  End;
-  Order := ShuffledOrder( n );
+  ScatteredKeys( ItemCount, Ints, AbsentInts, Strs, AbsentStrs );
+  Order := ShuffledOrder( Length( Ints ) );
   BenchInts( Ints, AbsentInts, Order );
   BenchStrs( Strs, AbsentStrs, Order );
 End.
