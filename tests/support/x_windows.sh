@@ -4,9 +4,18 @@
 
 # Waits for a visible window titled exactly $1 and gives it the keyboard; prints its id. Without
 # a window manager windowactivate fails, and windowfocus gives the keyboard instead.
+# xdotool's own --sync gives up on the X error BadWindow when a window goes away while it walks
+# the tree (Wine makes and drops windows as a program starts), so the search is repeated here.
 window_with_focus() {
-  id=$(timeout 60 xdotool search --sync --onlyvisible --name "^$1\$" | head -n 1)
-  [ -n "$id" ] || return 1
+  id=
+  tries=0
+  while :; do
+    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)
+    [ -z "$id" ] || break
+    tries=$((tries + 1))
+    [ "$tries" -lt 600 ] || return 1
+    sleep 0.1
+  done
   tries=0
   while [ "$(xdotool getwindowfocus 2>/dev/null)" != "$id" ]; do
     xdotool windowactivate "$id" 2>/dev/null || xdotool windowfocus "$id" 2>/dev/null || true
