@@ -23,6 +23,9 @@ Function ShuffledOrder( n: Integer ): TOrder;
 { Prints one result line: container, mix, generated seconds, generic seconds, tab-separated. }
 Procedure Report( Const Container, Mix: String; Generated, Generic: Double );
 
+{ Keeps in Best the shortest time of the rounds so far (Best starts below 0). }
+Procedure Keep( Var Best: Double; Took: Double );
+
 { Stops the program with exit code 1 when the two sides computed different checksums. }
 Procedure CheckSame( Const Container, Mix: String; Generated, Generic: Int64 );
 
@@ -82,6 +85,12 @@ Procedure CheckSame( Const Container, Mix: String; Generated, Generic: Int64 );
                Generic );
       Halt( 1 );
     End;
+  End;
+
+Procedure Keep( Var Best: Double; Took: Double );
+  Begin
+    If ( Best < 0 ) Or ( Took < Best ) Then
+      Best := Took;
   End;
 
 Procedure ScatteredKeys( n: Integer; Out Ints, AbsentInts: TIntegerKeys;

@@ -29,12 +29,6 @@ Function RecKey( Const Item: TBenchRec ): Int64;
     Result := Item.Id;
   End;
 
-Procedure Keep( Var Best: Double; Took: Double );
-  Begin
-    If ( Best < 0 ) Or ( Took < Best ) Then
-      Best := Took;
-  End;
-
 {$DEFINE BENCH_PROC:=BenchInts}
 {$DEFINE OURS_CLASS:=TBenchIntDeque}
 {$DEFINE ITEM:=Integer}

@@ -46,12 +46,6 @@ Function CompareRecs( Constref A, B: TBenchRec ): Integer;
     Result := Ord( A.Id > B.Id ) - Ord( A.Id < B.Id );
   End;
 
-Procedure Keep( Var Best: Double; Took: Double );
-  Begin
-    If ( Best < 0 ) Or ( Took < Best ) Then
-      Best := Took;
-  End;
-
 { A checksum of a sequence of keys that depends on their order. }
 Procedure Mix( Var Sum: Int64; Key: Int64 );
   Begin
