@@ -85,6 +85,28 @@ function(tarvick_cell_check_messages output what)
   endif()
 endfunction()
 
+# Runs the program PROGRAM (with the arguments that follow) in WORK_DIR under heaptrc and fails
+# the cell, naming WHAT, when it exits with other than 0 or leaves a block unfreed.
+function(tarvick_cell_run_leak_free program what)
+  # heaptrc writes its report into the file that HEAPTRC names.
+  set(heap_log "${WORK_DIR}/heaptrc.txt")
+  file(REMOVE "${heap_log}")
+  set(ENV{HEAPTRC} "log=${heap_log}")
+  execute_process(COMMAND "${program}" ${ARGN} WORKING_DIRECTORY "${WORK_DIR}"
+                  RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+  message("${output}")
+  if(NOT result EQUAL 0)
+    tarvick_cell_fail("${what} failed with exit code ${result}:\n${output}")
+  endif()
+  if(NOT EXISTS "${heap_log}")
+    tarvick_cell_fail("${what} wrote no heaptrc report")
+  endif()
+  file(READ "${heap_log}" heap)
+  if(NOT heap MATCHES "(^|\n)0 unfreed memory blocks")
+    tarvick_cell_fail("${what} leaked memory:\n${heap}")
+  endif()
+endfunction()
+
 # Copies the Pascal source SOURCE to DESTINATION with {$B+} in front of its first line (line
 # numbers stay as they are): fpc has no command-line switch for complete Boolean evaluation, and
 # this is how a Delphi project's option reaches every unit.
