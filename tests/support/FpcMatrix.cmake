@@ -45,10 +45,31 @@ elseif(NOT IS_DIRECTORY "${TARVICK_I386_UNITS}/rtl")
   message(STATUS "Free Pascal i386 units not found in ${TARVICK_I386_UNITS}: the i386 cells will skip")
 endif()
 
-# The -D arguments of a cell's cmake -P script.
-function(tarvick_fpc_cell_args variable mode target switches)
+# Every cell, named mode.target.switches.
+set(TARVICK_FPC_CELLS)
+foreach(mode IN LISTS TARVICK_FPC_MODES)
+  foreach(target IN LISTS TARVICK_FPC_TARGETS)
+    foreach(switches IN LISTS TARVICK_FPC_SWITCHES)
+      list(APPEND TARVICK_FPC_CELLS ${mode}.${target}.${switches})
+    endforeach()
+  endforeach()
+endforeach()
+
+# The -D arguments of the cmake -P script of the cell CELL (mode.target.switches). The
+# default-switches cell of each mode and target also sets NOENUMERATOR: it compiles every unit
+# without for ... in too, as Delphi 7 would.
+function(tarvick_fpc_cell_args variable cell)
+  string(REPLACE "." ";" parts "${cell}")
+  list(GET parts 0 mode)
+  list(GET parts 1 target)
+  list(GET parts 2 switches)
+  set(noenumerator OFF)
+  if(switches STREQUAL "default")
+    set(noenumerator ON)
+  endif()
   set(${variable} -DFPC=${TARVICK_FPC} -DMODE=${mode} -DTARGET_CPU=${target} -DSWITCHES=${switches}
-      -DPPC386=${TARVICK_PPC386} -DI386_UNITS=${TARVICK_I386_UNITS} PARENT_SCOPE)
+      -DNOENUMERATOR=${noenumerator} -DPPC386=${TARVICK_PPC386} -DI386_UNITS=${TARVICK_I386_UNITS}
+      PARENT_SCOPE)
 endfunction()
 
 # Sets the properties every cell's test has: the environment, the labels LABEL and fpc (ctest -L
